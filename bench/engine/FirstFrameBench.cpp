@@ -15,7 +15,7 @@
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 
-#include "platform/MpvWmpControl.h"
+#include "engine/MpvWmpControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

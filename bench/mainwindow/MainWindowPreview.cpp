@@ -4,7 +4,7 @@
 // Run it under Xvfb (or the offscreen platform) to make the screenshots.
 #include "PreviewWindow.h"
 
-#include "mainwindow/PictureBox.h"
+#include "widgets/PictureBox.h"
 
 #include "DravoButton.h"
 

@@ -6,8 +6,8 @@
 #include "mainwindow/TVscreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
-#include "startup/CatalogueInstall.h"
-#include "startup/ChannelCatalogue.h"
+#include "app/CatalogueInstall.h"
+#include "catalogue/ChannelCatalogue.h"
 
 #include <QFile>
 #include <QStringList>

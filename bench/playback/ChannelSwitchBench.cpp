@@ -9,15 +9,15 @@
 #include "MpvCommandLine.h"
 
 #include "DravoButton.h"
-#include "mainwindow/SkinImage.h"
+#include "widgets/SkinImage.h"
 #include "mainwindow/TVscreen.h"
-#include "playback/TVscreenPlayback.h"
-#include "platform/MpvRealControl.h"
-#include "platform/MpvWmpControl.h"
+#include "mainwindow/TVscreenPlayback.h"
+#include "engine/MpvRealControl.h"
+#include "engine/MpvWmpControl.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
-#include "startup/ChannelCatalogue.h"
-#include "startup/CatalogueInstall.h"
+#include "catalogue/ChannelCatalogue.h"
+#include "app/CatalogueInstall.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -9,7 +9,7 @@
 
 #include "mainwindow/ActivationTexts.h"
 #include "mainwindow/PanelLayout.h"
-#include "startup/ChannelCatalogue.h"
+#include "catalogue/ChannelCatalogue.h"
 
 #include <QPointer>
 #include <QString>

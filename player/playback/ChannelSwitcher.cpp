@@ -3,10 +3,10 @@
 #include "playback/PlaybackView.h"
 #include "playback/StatisticsUrl.h"
 #include "playback/StatusTexts.h"
-#include "platform/RealControl.h"
+#include "engine/RealControl.h"
 #include "platform/StatisticsRequest.h"
-#include "platform/WmpControl.h"
-#include "startup/ChannelCatalogue.h"
+#include "engine/WmpControl.h"
+#include "catalogue/ChannelCatalogue.h"
 
 #include <QTimer>
 

@@ -3,8 +3,8 @@
 #include "platform/MessagePresenter.h"
 #include "playback/PlaybackView.h"
 #include "playback/StatusTexts.h"
-#include "platform/RealControl.h"
-#include "platform/WmpControl.h"
+#include "engine/RealControl.h"
+#include "engine/WmpControl.h"
 
 namespace kestova {
 

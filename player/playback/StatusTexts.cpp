@@ -1,7 +1,7 @@
 #include "playback/StatusTexts.h"
 
-#include "mainwindow/FormatDate.h"
-#include "platform/WmpControl.h"
+#include "platform/FormatDate.h"
+#include "engine/WmpControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "platform/MpvFailureClassifier.h"
-#include "platform/WmpControl.h"
+#include "engine/MpvFailureClassifier.h"
+#include "engine/WmpControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/MediaSourcePolicy.h"
+#include "engine/MediaSourcePolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/MpvWmpControl.h"
+#include "engine/MpvWmpControl.h"
 
 #include <gtest/gtest.h>
 

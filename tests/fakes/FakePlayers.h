@@ -5,8 +5,8 @@
 // so a test can check the order of calls across the two players. Values the
 // code reads are plain public fields the test sets.
 
-#include "platform/RealControl.h"
-#include "platform/WmpControl.h"
+#include "engine/RealControl.h"
+#include "engine/WmpControl.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -4,8 +4,8 @@
 
 #include "MediaSuite.h"
 
-#include "platform/MpvRealControl.h"
-#include "platform/MpvWmpControl.h"
+#include "engine/MpvRealControl.h"
+#include "engine/MpvWmpControl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "MarkBig5.h"
 #include "mainwindow/ActivationTexts.h"
-#include "mainwindow/FormatDate.h"
+#include "platform/FormatDate.h"
 #include "mainwindow/OpenDialogPlacement.h"
 #include "mainwindow/TopMostToggle.h"
 #include "mainwindow/VolumeDisplay.h"

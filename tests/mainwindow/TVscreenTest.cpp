@@ -4,9 +4,9 @@
 
 #include "TVscreenTestSupport.h"
 
-#include "mainwindow/PictureBox.h"
-#include "mainwindow/ScreenLayer.h"
-#include "mainwindow/SkinImage.h"
+#include "widgets/PictureBox.h"
+#include "widgets/ScreenLayer.h"
+#include "widgets/SkinImage.h"
 #include "mainwindow/WindowPlacement.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "fakes/FakePlayers.h"
 
 #include "playback/Playback.h"
-#include "startup/ChannelCatalogue.h"
+#include "catalogue/ChannelCatalogue.h"
 
 #include <gtest/gtest.h>
 

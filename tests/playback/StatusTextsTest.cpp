@@ -2,7 +2,7 @@
 
 #include "playback/StatisticsUrl.h"
 #include "playback/StatusTexts.h"
-#include "platform/WmpControl.h"
+#include "engine/WmpControl.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "ListTool.h"
 
-#include "startup/ChannelListFormat.h"
+#include "catalogue/ChannelListFormat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
