@@ -9,6 +9,8 @@
 #include "catalogue/ChannelListFormat.h"
 #include "platform/GB2BIG5.h"
 #include "app/StartForm.h"
+#include "catalogue/ChannelCatalogue.h"
+#include "playback/VolumeState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,10 +54,13 @@ bool writeLists(const QString &dir, int channels)
 
 struct Host : StartupHost
 {
-    Host(SettingsStore &settings, WmpControl &wmp, RealControl &real) : settings(settings), wmp(wmp), real(real) {}
+    Host(SettingsStore &settings, WmpControl &wmp, RealControl &real, const LocaleRule &rule)
+        : settings(settings), wmp(wmp), real(real), rule(rule)
+    {
+    }
     TVscreen &loadMainWindow() override
     {
-        window = std::make_unique<TVscreen>(settings, wmp, real);
+        window = std::make_unique<TVscreen>(settings, wmp, real, rule);
         window->setLibraryUnregister([] {});
         window->setProgramEnd([] {});
         window->load();
@@ -66,6 +71,7 @@ struct Host : StartupHost
     SettingsStore &settings;
     WmpControl &wmp;
     RealControl &real;
+    const LocaleRule &rule;
     std::unique_ptr<TVscreen> window;
 };
 
@@ -76,15 +82,18 @@ void BM_StartupSequence(benchmark::State &state)
         state.SkipWithError("cannot write the lists");
         return;
     }
-    SystemLocale = LocaleChinesePrc;
+    const LocaleRule rule{LocaleChinesePrc, [](const QString &text) { return GbToBig5(text); }};
     loadGbToBig5Table();
     MemorySettingsStore settings;
     test::FakeWmpControl wmp;
     test::FakeRealControl real;
     int channels = 0;
     for (auto _ : state) {
-        Host host(settings, wmp, real);
-        StartForm splash(host, settings, wmp, real, dir.path());
+        Host host(settings, wmp, real, rule);
+        ChannelCatalogue catalogue;
+        VolumeState volume;
+        QString version;
+        StartForm splash(host, settings, wmp, real, {catalogue, volume, version}, rule, dir.path());
         splash.runStartupSequence();
         state.PauseTiming();
         channels = host.window->channelCount();

@@ -21,7 +21,7 @@ QString g_listFile;
 void BM_ArrangeControlsModel(benchmark::State &state)
 {
     LayoutModel m;
-    SwitchPanel(m, LocaleChinesePrc, {});
+    SwitchPanel(m, LocaleRule{LocaleChinesePrc, {}});
     float step = 15;
     for (auto _ : state) {
         m.W += step;
@@ -33,7 +33,6 @@ BENCHMARK(BM_ArrangeControlsModel);
 
 void BM_ResizeArrangeRepaint(benchmark::State &state)
 {
-    SystemLocale = LocaleChinesePrc;
     preview::PreviewWindow w;
     w.screen->load();
     w.fill(g_listFile, int(state.range(0)));

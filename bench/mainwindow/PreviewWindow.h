@@ -50,19 +50,20 @@ struct PreviewWindow
 {
     PreviewWindow()
     {
-        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2);
+        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, rule);
         screen->setLibraryUnregister([] {});
         screen->setProgramEnd([] {});
     }
 
     void fill(const QString &listFile, int channels)
     {
-        const Catalogue catalogue =
-            buildCatalogue(recordText(listFile, channels), SystemLocale, screen->catalogueFrame(),
-                           [](const QString &t) { return t; });
-        installCatalogue(*screen, catalogue);
+        installCatalogue(*screen, catalogue,
+                         buildCatalogue(recordText(listFile, channels), rule, screen->catalogueFrame()));
     }
 
+    // A Chinese system, the names shown as the list has them.
+    const LocaleRule rule{LocaleChinesePrc, [](const QString &t) { return t; }};
+    ChannelCatalogue catalogue;
     MemorySettingsStore settings;
     test::FakeWmpControl TVPlayer;
     test::FakeRealControl TVPlayer2;

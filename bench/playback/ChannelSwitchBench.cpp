@@ -17,6 +17,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
 #include "catalogue/ChannelCatalogue.h"
+#include "mainwindow/PointerState.h"
+#include "playback/VolumeState.h"
 #include "app/CatalogueInstall.h"
 
 #include <QApplication>
@@ -63,7 +65,7 @@ void click(TVscreen &window, QWidget *control)
 double clickToFirstFrame(TVscreen &window, WmpControl &wmp, int channel)
 {
     // Back to idle first, through the stop image.
-    click(window, window.tv_stop());
+    click(window, window.controls().tv_stop);
     QTest::qWaitFor([&] { return wmp.playState() != WmpControl::Playing; }, 5000);
     QTest::qWait(200);
     QElapsedTimer clock;
@@ -105,14 +107,17 @@ int main(int argc, char **argv)
     MpvWmpControl wmp(config);
     MpvRealControl real(config);
     MemorySettingsStore settings;
-    TVscreen window(settings, wmp, real);
+    const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
+    ChannelCatalogue catalogue;
+    VolumeState volume;
+    PointerState pointer;
+    TVscreen window(settings, wmp, real, rule);
     window.load();
-    const Catalogue catalogue = buildCatalogue(QStringLiteral("Clip|%1|m##Live|%2|m").arg(clip, live),
-                                               LocaleChinesePrc, window.catalogueFrame(),
-                                               [](const QString &s) { return s; });
-    installCatalogue(window, catalogue);
+    installCatalogue(window, catalogue,
+                     buildCatalogue(QStringLiteral("Clip|%1|m##Live|%2|m").arg(clip, live), rule,
+                                    window.catalogueFrame()));
     HttpStatisticsRequest statistics;
-    new TVscreenPlayback(window, LocaleRule{LocaleChinesePrc, {}}, &statistics);
+    new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
     window.show();
     window.switchPanel();
     QTest::qWaitForWindowExposed(&window);

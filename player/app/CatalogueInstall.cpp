@@ -1,12 +1,11 @@
 #include "app/CatalogueInstall.h"
 
 #include "mainwindow/TVscreen.h"
-#include "platform/SystemLocale.h"
-#include "platform/GB2BIG5.h"
 
 namespace kestova {
 
-ChannelLists loadChannelCatalogue(TVscreen &window, const QString &programDirectory)
+ChannelLists loadChannelCatalogue(TVscreen &window, ChannelCatalogue &catalogue,
+                                  const QString &programDirectory, const LocaleRule &rule)
 {
     ChannelLists lists = readChannelLists(programDirectory);
     if (!lists.usable) {
@@ -15,17 +14,16 @@ ChannelLists loadChannelCatalogue(TVscreen &window, const QString &programDirect
     }
     if (lists.scrambledListRead)
         window.setListVersionTag(lists.versionTag);
-
-    installCatalogue(window, buildCatalogue(lists.recordText, SystemLocale, window.catalogueFrame(), &GbToBig5));
+    catalogue.setListSettings({lists.versionTag, lists.siteAddress, lists.updateAddress, lists.reserved4,
+                               lists.reserved5});
+    installCatalogue(window, catalogue, buildCatalogue(lists.recordText, rule, window.catalogueFrame()));
     return lists;
 }
 
-void installCatalogue(TVscreen &window, const Catalogue &catalogue)
+void installCatalogue(TVscreen &window, ChannelCatalogue &catalogue, const CatalogueLayout &layout)
 {
-    ChannelFlags.fill(QString());
-    for (const ChannelButtonEntry &button : catalogue.buttons)
-        ChannelFlags[std::size_t(button.index)] = button.flags;
-    window.buildChannelButtons(catalogue);
+    catalogue.setChannels(layout.buttons);
+    window.buildChannelButtons(layout);
 }
 
 } // namespace kestova

@@ -2,6 +2,7 @@
 
 #include "catalogue/ChannelCatalogue.h"
 #include "catalogue/ChannelListReading.h"
+#include "platform/LocaleRule.h"
 
 #include <QString>
 
@@ -9,14 +10,16 @@ namespace kestova {
 
 class TVscreen;
 
-// Reads both list files of the directory and builds the channel catalogue into
-// the main window: channel buttons, ChannelFlags, the list version tag. Returns
-// the lists read, so the caller can take the addresses; when the scrambled list
-// is unusable nothing is built and the panel switch is hidden.
-ChannelLists loadChannelCatalogue(TVscreen &window, const QString &programDirectory);
+// Reads both list files of the directory and puts the channel catalogue in
+// place: the catalogue's channels, flags and list settings, the window's
+// channel buttons and the list version tag. Returns the lists read; when the
+// scrambled list is unusable nothing is built and the panel switch is hidden.
+// The start-up and the list update both go through here.
+ChannelLists loadChannelCatalogue(TVscreen &window, ChannelCatalogue &catalogue,
+                                  const QString &programDirectory, const LocaleRule &rule);
 
-// Puts a built catalogue in place: ChannelFlags and the window's channel
-// buttons, replacing the previous ones.
-void installCatalogue(TVscreen &window, const Catalogue &catalogue);
+// Puts built channel buttons in place: the catalogue's channels and the
+// window's buttons, replacing the previous ones.
+void installCatalogue(TVscreen &window, ChannelCatalogue &catalogue, const CatalogueLayout &layout);
 
 } // namespace kestova

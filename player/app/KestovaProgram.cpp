@@ -1,17 +1,16 @@
 #include "app/KestovaProgram.h"
 
-#include "mainwindow/TVscreen.h"
-#include "mainwindow/TVscreenPlayback.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
+#include "mainwindow/TVscreen.h"
+#include "mainwindow/TVscreenPlayback.h"
 #include "platform/SettingsStore.h"
-#include "platform/SystemLocale.h"
-#include "platform/GB2BIG5.h"
 
 namespace kestova {
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
-    : m_settings(std::make_unique<QtSettingsStore>())
+    : m_localeRule(LocaleRule::fromSystem())
+    , m_settings(std::make_unique<QtSettingsStore>())
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
 {
@@ -19,7 +18,8 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     m_tvPlayer->setBaseDirectory(programDirectory);
     m_tvPlayer2->setBaseDirectory(programDirectory);
     m_startForm = std::make_unique<StartForm>(*this, *m_settings, *m_tvPlayer, *m_tvPlayer2,
-                                              programDirectory);
+                                              StartupTargets{m_catalogue, m_volume, m_programVersion},
+                                              m_localeRule, programDirectory);
 }
 
 KestovaProgram::~KestovaProgram() = default;
@@ -34,16 +34,16 @@ TVscreen &KestovaProgram::loadMainWindow()
 {
     if (m_window)
         return *m_window;
-    m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2);
+    m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
+    QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
     m_window->load();
-    m_playback = new TVscreenPlayback(*m_window, LocaleRule{SystemLocale, [](const QString &text) { return GbToBig5(text); }});
+    m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
     return *m_window;
 }
 
 void KestovaProgram::showMainWindow()
 {
-    m_playback->setSiteAddress(m_startForm->SiteAddress);
     m_window->show();
     m_window->activateWindow();
     m_window->raise();

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/StartForm.h"
+#include "catalogue/ChannelCatalogue.h"
+#include "mainwindow/PointerState.h"
+#include "platform/LocaleRule.h"
+#include "playback/VolumeState.h"
 
 #include <QString>
 
@@ -13,10 +17,12 @@ class MpvWmpControl;
 class QtSettingsStore;
 class TVscreenPlayback;
 
-// The running program: the settings, the two player components, the splash
-// and, once the splash's timer has fired, the main window with playback wired
-// to it. The members are released in the reverse order of their creation, so
-// the main window goes before the players it shows.
+// The running program: the settings, the locale rule, the channel catalogue
+// and the window state the parts share, the two player components, the
+// splash and, once the splash's timer has fired, the main window with
+// playback wired to it. The members are released in the reverse order of
+// their creation, so the main window goes before the players it shows and
+// the state its parts refer to.
 class KestovaProgram final : public StartupHost
 {
 public:
@@ -34,6 +40,11 @@ public:
     void showMainWindow() override;
 
 private:
+    const LocaleRule m_localeRule;
+    ChannelCatalogue m_catalogue;
+    VolumeState m_volume;
+    PointerState m_pointer;
+    QString m_programVersion;
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
     std::unique_ptr<MpvRealControl> m_tvPlayer2;

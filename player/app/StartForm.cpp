@@ -1,12 +1,13 @@
 #include "app/StartForm.h"
 
+#include "app/CatalogueInstall.h"
+#include "playback/VolumeState.h"
+
 #include "widgets/Skin.h"
 #include "mainwindow/TVscreen.h"
 #include "engine/RealControl.h"
 #include "platform/SettingsStore.h"
-#include "platform/SystemLocale.h"
 #include "engine/WmpControl.h"
-#include "app/CatalogueInstall.h"
 #include "platform/GB2BIG5.h"
 
 #include <QEvent>
@@ -35,12 +36,15 @@ constexpr struct {
 } // namespace
 
 StartForm::StartForm(StartupHost &host, SettingsStore &settings, WmpControl &TVPlayer,
-                     RealControl &TVPlayer2, QString programDirectory, QWidget *parent)
+                     RealControl &TVPlayer2, StartupTargets targets, const LocaleRule &localeRule,
+                     QString programDirectory, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_host(host)
     , m_settings(settings)
     , m_tvPlayer(TVPlayer)
     , m_tvPlayer2(TVPlayer2)
+    , m_targets(targets)
+    , m_rule(localeRule)
     , m_programDirectory(std::move(programDirectory))
 {
     setObjectName(QStringLiteral("StartForm"));
@@ -83,7 +87,6 @@ StartForm::~StartForm() = default;
 void StartForm::load()
 {
     loadGbToBig5Table();
-    SystemLocale = readSystemLocale();
     m_timer1.start();
 }
 
@@ -104,12 +107,12 @@ void StartForm::changeEvent(QEvent *event)
 
 void StartForm::activate()
 {
-    if (SystemLocale != LocaleChineseTaiwan)
+    if (!m_rule.isTaiwan())
         return;
     // From the designed texts each time, so running this again changes nothing.
-    m_label3->setText(GbToBig5(ProductNameText));
-    m_label4->setText(GbToBig5(ProductLineText));
-    m_label6->setText(GbToBig5(RightsText));
+    m_label3->setText(m_rule.convert(ProductNameText));
+    m_label4->setText(m_rule.convert(ProductLineText));
+    m_label6->setText(m_rule.convert(RightsText));
 }
 
 void StartForm::paintEvent(QPaintEvent *)
@@ -129,7 +132,7 @@ void StartForm::runStartupSequence()
     m_settings.setString(QStringLiteral("Path"), m_programDirectory);
     m_settings.sync();
 
-    const ChannelLists lists = loadChannelCatalogue(window, m_programDirectory);
+    const ChannelLists lists = loadChannelCatalogue(window, m_targets.catalogue, m_programDirectory, m_rule);
     if (!lists.usable) {
         // An unusable scrambled list: the window opens empty, and none of the
         // start values below are set.
@@ -137,19 +140,14 @@ void StartForm::runStartupSequence()
         m_host.showMainWindow();
         return;
     }
-    SiteAddress = lists.siteAddress;
-    UpdateAddress = lists.updateAddress;
-    Reserved4 = lists.reserved4;
-    Reserved5 = lists.reserved5;
-
     window.showVolumeLevel(m_tvPlayer.volume());
     for (const auto &option : RealStartupOptions)
         m_tvPlayer2.SetStartupOption(option.dispatchId, option.value);
     window.alignRealPlayerToTVPlayer();
     m_tvPlayer2.SetVolume(50);
-    window.VolumeLevel = 50;
-    window.RealMuted = m_tvPlayer2.GetMute();
-    window.ProgramVersion = ProgramVersionText;
+    m_targets.volume.VolumeLevel = 50;
+    m_targets.volume.RealMuted = m_tvPlayer2.GetMute();
+    m_targets.ProgramVersion = ProgramVersionText;
 
     hide();
     m_host.showMainWindow();

@@ -5,12 +5,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/LocaleRule.h"
+
 namespace kestova {
 
+class ChannelCatalogue;
 class RealControl;
 class SettingsStore;
 class TVscreen;
 class WmpControl;
+struct VolumeState;
 
 // What the splash's start-up sequence needs from the program around it: the
 // main window (and the open-media dialog) loaded hidden, and shown at the end.
@@ -22,26 +26,30 @@ public:
     virtual void showMainWindow() = 0;
 };
 
-// The splash window. It stays alive for the whole run because it holds the
-// addresses the channel list brought (SiteAddress, UpdateAddress).
+// What the start-up sequence fills in for the rest of the program; all of it
+// outlives the splash.
+struct StartupTargets
+{
+    ChannelCatalogue &catalogue; // channels, flags and the list's addresses
+    VolumeState &volume;
+    QString &ProgramVersion;
+};
+
+// The splash window and the program's one-time start-up sequence.
 class StartForm : public QWidget
 {
     Q_OBJECT
 public:
     StartForm(StartupHost &host, SettingsStore &settings, WmpControl &TVPlayer,
-              RealControl &TVPlayer2, QString programDirectory, QWidget *parent = nullptr);
+              RealControl &TVPlayer2, StartupTargets targets, const LocaleRule &localeRule,
+              QString programDirectory, QWidget *parent = nullptr);
     ~StartForm() override;
 
-    // Load: the Big5 table and the system locale, then Timer1 runs the
-    // start-up sequence once, half a second later.
+    // Load: the Big5 table, then Timer1 runs the start-up sequence once,
+    // half a second later.
     void load();
     // The start-up sequence itself (what Timer1's first tick runs).
     void runStartupSequence();
-
-    QString SiteAddress;
-    QString UpdateAddress;
-    QString Reserved4;
-    QString Reserved5;
 
     QLabel *Label6() const { return m_label6; }
     QTimer &Timer1() { return m_timer1; }
@@ -58,6 +66,8 @@ private:
     SettingsStore &m_settings;
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
+    StartupTargets m_targets;
+    LocaleRule m_rule;
     QString m_programDirectory;
     QTimer m_timer1;
     QLabel *m_label3 = nullptr;

@@ -4,8 +4,6 @@
 
 namespace kestova {
 
-std::array<QString, MaxChannels + 1> ChannelFlags;
-
 namespace {
 
 // Two columns of buttons under the top of the list, 325 twips a row; a wide
@@ -18,13 +16,12 @@ constexpr float ViewportHeight = 6285.0f;
 
 } // namespace
 
-Catalogue buildCatalogue(const QString &recordText, std::uint32_t locale,
-                         const CatalogueFrame &frame, const TextConverter &toBig5)
+CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule,
+                               const CatalogueFrame &frame)
 {
-    Catalogue result;
+    CatalogueLayout result;
     if (recordText.isEmpty())
         return result;
-    const LocaleRule rule{locale, toBig5};
 
     const QStringList records = recordText.split(QStringLiteral("##"));
     TwipsRect previous = frame.templateButton;
@@ -41,6 +38,7 @@ Catalogue buildCatalogue(const QString &recordText, std::uint32_t locale,
         ChannelButtonEntry entry;
         entry.index = i + 1;
         const QString &name = fields.at(0);
+        entry.name = name;
         entry.tag = fields.at(1);
         entry.flags = fields.at(2);
 
@@ -72,6 +70,41 @@ Catalogue buildCatalogue(const QString &recordText, std::uint32_t locale,
     if (last.Top + last.Height > ViewportHeight)
         result.morechannelHeight = last.Top + last.Height + ListGap;
     return result;
+}
+
+QStringList splitChannelSources(const QString &tag)
+{
+    return tag.split(QStringLiteral("@@"), Qt::KeepEmptyParts);
+}
+
+void ChannelCatalogue::setChannels(std::vector<ChannelButtonEntry> channels)
+{
+    if (channels.size() > std::size_t(MaxChannels))
+        channels.resize(std::size_t(MaxChannels));
+    m_channels = std::move(channels);
+}
+
+void ChannelCatalogue::clear()
+{
+    m_channels.clear();
+    m_settings = {};
+}
+
+const ChannelButtonEntry *ChannelCatalogue::channel(int k) const
+{
+    return k >= 1 && k <= count() ? &m_channels[std::size_t(k - 1)] : nullptr;
+}
+
+QString ChannelCatalogue::ChannelFlags(int k) const
+{
+    const ChannelButtonEntry *entry = channel(k);
+    return entry ? entry->flags : QString();
+}
+
+QStringList ChannelCatalogue::sources(int k) const
+{
+    const ChannelButtonEntry *entry = channel(k);
+    return entry ? splitChannelSources(entry->tag) : QStringList();
 }
 
 } // namespace kestova

@@ -4,33 +4,26 @@
 #include "platform/Twips.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace kestova {
 
-// The most channels a list can bring; ChannelFlags has one more slot because
-// channel numbers start at 1.
+// The most channels a list can bring; channel numbers start at 1.
 inline constexpr int MaxChannels = 1000;
-
-// Flags of channel k at index k ("m"/"r" media letter first, then "f", "b"...).
-// Index 0 is never written. Shared by the start-up, the list update and the
-// main window.
-extern std::array<QString, MaxChannels + 1> ChannelFlags;
 
 // One channel button as the catalogue build lays it out: ChangeChannel(index).
 struct ChannelButtonEntry
 {
     int index = 0;      // k, from 1
     TwipsRect geometry; // in morechannel's coordinates
-    QString caption;
+    QString name;       // as the list has it
+    QString caption;    // as the button shows it (by the locale)
     QString toolTip;
     QString tag;   // the sources, joined by "@@"
-    QString flags; // goes to ChannelFlags(k)
+    QString flags; // ChannelFlags(k): "m"/"r" media letter first, then "f", "b"...
 };
 
 // What the catalogue build reads from the main window's design.
@@ -41,18 +34,57 @@ struct CatalogueFrame
     float morechannelHeight = 6285;
 };
 
-struct Catalogue
+// The channel buttons a record text makes, laid out in morechannel.
+struct CatalogueLayout
 {
     std::vector<ChannelButtonEntry> buttons;
     // The new height of morechannel when the last button reaches below 6285.
     std::optional<float> morechannelHeight;
 };
 
-// Builds the catalogue from a record text ("name|sources|flags" joined by
-// "##"). Records that are empty or have fewer than three fields are skipped;
-// building stops at MaxChannels. Captions and tooltips follow the locale:
-// names on 0x804, converted names on 0x404, channel numbers elsewhere.
-Catalogue buildCatalogue(const QString &recordText, std::uint32_t locale,
-                         const CatalogueFrame &frame, const TextConverter &toBig5);
+// Builds the channel buttons from a record text ("name|sources|flags" joined
+// by "##"). Records that are empty or have fewer than three fields are
+// skipped; building stops at MaxChannels. Captions and tooltips follow the
+// locale: names on 0x804, converted names on 0x404, channel numbers elsewhere.
+CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule,
+                               const CatalogueFrame &frame);
+
+// A channel's sources: its tag split at every "@@" (an empty tag gives one
+// empty source).
+QStringList splitChannelSources(const QString &tag);
+
+// What the list file's trailer brought besides the channels.
+struct ListSettings
+{
+    QString versionTag;
+    QString SiteAddress;
+    QString UpdateAddress;
+    QString Reserved4;
+    QString Reserved5;
+};
+
+// The channels of the running program, numbered from 1, with their flags and
+// the settings of the list they came from. The program makes one and hands
+// it to whoever reads channels; the start-up and the list update replace its
+// contents.
+class ChannelCatalogue
+{
+public:
+    void setChannels(std::vector<ChannelButtonEntry> channels);
+    void setListSettings(ListSettings settings) { m_settings = std::move(settings); }
+    void clear();
+
+    int count() const { return int(m_channels.size()); }
+    // Channel k (1..count()), nullptr outside.
+    const ChannelButtonEntry *channel(int k) const;
+    // The flags of channel k; none outside the catalogue.
+    QString ChannelFlags(int k) const;
+    QStringList sources(int k) const;
+    const ListSettings &listSettings() const { return m_settings; }
+
+private:
+    std::vector<ChannelButtonEntry> m_channels; // channel k at k - 1
+    ListSettings m_settings;
+};
 
 } // namespace kestova

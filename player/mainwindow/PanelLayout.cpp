@@ -75,7 +75,7 @@ void alignRealPlayer(LayoutModel &m)
     m.Maskit2.rect.Height = m.TVPlayer.rect.Height - 300;
 }
 
-void SwitchPanel(LayoutModel &m, std::uint32_t locale, const TextConverter &toBig5)
+void SwitchPanel(LayoutModel &m, const LocaleRule &rule)
 {
     const bool expand = !m.expanded();
     m.switchSkin.tag = expand ? PanelExpand : PanelBase;
@@ -91,7 +91,7 @@ void SwitchPanel(LayoutModel &m, std::uint32_t locale, const TextConverter &toBi
     m.switchSkin.caption = expand ? QStringLiteral("<<") : QStringLiteral(">>");
     m.LoveChannelGroup.rect.Width = loveChannelWidth(m);
     const QString toolTip = expand ? QStringLiteral("基本面板") : QStringLiteral("扩展面板");
-    if (auto text = textByLocale(toolTip, locale, toBig5))
+    if (auto text = rule.apply(toolTip))
         m.switchSkin.toolTip = *text;
 
     m.bar[1].rect.Left = m.W - 3900;

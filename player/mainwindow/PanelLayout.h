@@ -91,6 +91,6 @@ void alignRealPlayer(LayoutModel &m);
 // The SwitchSkin click without its LayoutEnabled bracket: toggles the panel
 // mode, changes W by the extension width and updates the controls whose rules
 // differ between the modes. The tooltip follows the locale rule.
-void SwitchPanel(LayoutModel &m, std::uint32_t locale, const TextConverter &toBig5);
+void SwitchPanel(LayoutModel &m, const LocaleRule &rule);
 
 } // namespace kestova

@@ -12,10 +12,8 @@
 #include "platform/QuorvelLibrary.h"
 #include "engine/RealControl.h"
 #include "platform/SettingsStore.h"
-#include "platform/SystemLocale.h"
 #include "platform/Twips.h"
 #include "engine/WmpControl.h"
-#include "platform/GB2BIG5.h"
 
 #include "DravoButton.h"
 
@@ -30,47 +28,7 @@ namespace kestova {
 
 namespace {
 
-// Designed geometry (twips) of the controls the layout never moves.
-constexpr float CommandLeft[8] = {150, 855, 1530, 2220, 2910, 3585, 4275, 4965};
-constexpr TwipsRect CommandImage{0, 0, 300, 285}; // Left from CommandLeft
-constexpr TwipsRect PlayTimeRect{5505, 30, 855, 210};
-constexpr TwipsRect InfoRect{2250, 585, 4080, 240};
-constexpr TwipsRect VolumeRect{75, 525, 240, 285};
-constexpr TwipsRect Vol2Rect{360, 555, 1560, 255};
-constexpr TwipsRect Vol1Rect{0, 60, 1560, 135}; // inside vol2
-constexpr TwipsRect Label1Rect{105, 0, 240, 285}; // inside LoveChannelGroup
-// ChangeChannel(0), the template of the channel buttons, inside morechannel.
-constexpr TwipsRect ChannelTemplate{60, 60, 1410, 285};
-// The sixteen sub-channel buttons share subchannelgroup's 2850 twips.
-constexpr float SubchannelPitch = 178;
-constexpr float SubchannelWidth = 165;
-// The update panel's contents.
-constexpr TwipsRect UpdateTitleRect{180, 105, 3400, 255};
-constexpr float UpdatePromptTop = 420;
-constexpr float UpdatePromptPitch = 240;
-constexpr TwipsRect UpdatePromptRect{300, 0, 3300, 240}; // Top from the pitch
-constexpr TwipsRect UpdateStartRect{540, 1440, 1200, 300};
-constexpr TwipsRect UpdateCancelRect{2010, 1440, 1200, 300};
-
 constexpr int PlayingState = 3;
-
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
-QLabel *makeLabel(QWidget *parent, const QColor &colour, int pixelSize, Qt::Alignment alignment)
-{
-    auto *label = new QLabel(parent);
-    setTextColour(label, colour);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    return label;
-}
 
 void setVisibleIfChanged(QWidget *w, bool visible)
 {
@@ -80,19 +38,14 @@ void setVisibleIfChanged(QWidget *w, bool visible)
 
 } // namespace
 
-TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2, QWidget *parent)
+TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2,
+                   const LocaleRule &localeRule, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_tvPlayer(TVPlayer), m_tvPlayer2(TVPlayer2),
-      m_toBig5([](const QString &text) { return GbToBig5(text); }),
-      m_unregisterLibrary(&callQuorvelUnregister), m_endProgram([] { QCoreApplication::exit(0); })
+      m_rule(localeRule), m_unregisterLibrary(&callQuorvelUnregister),
+      m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("TVscreen"));
-    QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                           QStringLiteral("sans-serif")});
-    font.setPixelSize(12);
-    setFont(font);
-    setTextColour(this, skin::Text);
-
-    buildControls();
+    m_ui.setupUi(*this, m_tvPlayer, m_tvPlayer2);
     applyDesignedTexts();
     wireControls();
     applyGeometry();
@@ -102,204 +55,25 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
 
 TVscreen::~TVscreen()
 {
-    // The players own their video widgets; they are lent to this window only.
-    for (QWidget *video : {m_tvPlayer.videoWidget(), m_tvPlayer2.videoWidget()}) {
-        if (video && video->parentWidget() == this)
-            video->setParent(nullptr);
-    }
+    m_ui.releaseVideo(*this);
 }
 
-// --- Building ----------------------------------------------------------------
-
-void TVscreen::buildControls()
-{
-    // Children are stacked in creation order: the video areas at the bottom,
-    // the lower panel and the control strip above them.
-    QWidget *video = m_tvPlayer.videoWidget();
-    video->setParent(this);
-    video->show();
-    m_Maskit = new ScreenLayer(this);
-    QWidget *video2 = m_tvPlayer2.videoWidget();
-    video2->setParent(this);
-    video2->hide(); // the "r" player is not in use at first
-    m_Maskit2 = new PictureBox(QStringLiteral("screen"), this);
-    m_Maskit2->setEmblem(QStringLiteral("cover"), 0.45);
-    m_Maskit2->hide();
-
-    buildChannelList();
-    buildLowerPanel();
-    buildLowerStrip();
-
-    m_speak = new SkinImage(QStringLiteral("speak"), this);
-    m_speak->hide();
-    m_mute = new SkinImage(QStringLiteral("mute"), this);
-    m_mute->hide();
-
-    m_SwitchSkin = new DravoButton(this);
-    m_SwitchSkin->setObjectName(QStringLiteral("SwitchSkin"));
-    skin::styleButton(*m_SwitchSkin, skin::ButtonRole::Command);
-    m_SwitchSkin->setTag(PanelBase);
-
-    buildUpdatePanel();
-
-    auto makeTimer = [this](int interval) {
-        auto *timer = new QTimer(this);
-        timer->setInterval(interval);
-        return timer;
-    };
-    m_Timer1 = makeTimer(500);
-    m_Timer4 = makeTimer(10);
-    m_Timer5 = makeTimer(1000);
-    m_Timer6 = makeTimer(50);
-}
-
-void TVscreen::buildChannelList()
-{
-    m_Picture5 = new PictureBox(QStringLiteral("list_panel"), this);
-    m_Picture5->hide();
-    m_morechannel = new PictureBox(QString(), m_Picture5);
-    m_morechannel->hide();
-    m_channelTemplate = new DravoButton(m_morechannel);
-    m_channelTemplate->setObjectName(QStringLiteral("ChangeChannel0"));
-    skin::styleButton(*m_channelTemplate, skin::ButtonRole::Channel);
-    m_channelTemplate->setGeometry(edgesToPixels(ChannelTemplate));
-    m_channelTemplate->hide();
-
-    m_s4 = new SkinImage(QStringLiteral("scroll_track"), this);
-    m_s3 = new SkinImage(QStringLiteral("scroll_thumb"), this);
-    m_s1 = new SkinImage(QStringLiteral("scroll_up"), this);
-    m_s2 = new SkinImage(QStringLiteral("scroll_down"), this);
-}
-
-void TVscreen::buildLowerPanel()
-{
-    m_bar[0] = new PictureBox(QStringLiteral("lower_panel"), this);
-    m_SwithTopWindow = new DravoButton(m_bar[0]);
-    m_SwithTopWindow->setObjectName(QStringLiteral("SwithTopWindow"));
-    skin::styleButton(*m_SwithTopWindow, skin::ButtonRole::Command);
-    m_SwithTopWindow->setTag(TopMostOff);
-
-    m_LoveChannelGroup = new PictureBox(QStringLiteral("channel_strip"), this);
-    m_Label1 = makeLabel(m_LoveChannelGroup, skin::Accent, 13, Qt::AlignCenter);
-    m_Label1->setGeometry(edgesToPixels(Label1Rect));
-
-    m_bar[1] = new PictureBox(QStringLiteral("side_panel"), this);
-    m_subchannelgroup = new PictureBox(QString(), m_bar[1]);
-    for (int i = 0; i < 16; ++i) {
-        auto *button = new DravoButton(m_subchannelgroup);
-        button->setObjectName(QStringLiteral("subchannel%1").arg(i));
-        skin::styleButton(*button, skin::ButtonRole::SubChannel);
-        QFont small = button->Font();
-        small.setPixelSize(9);
-        button->setFont(small);
-        button->setCaption(QString::number(i + 1));
-        button->setGeometry(edgesToPixels({i * SubchannelPitch, 0, SubchannelWidth, 285}));
-        button->hide();
-        m_subchannel[std::size_t(i)] = button;
-    }
-    m_bar[2] = new PictureBox(QStringLiteral("trim"), this);
-}
-
-void TVscreen::buildLowerStrip()
-{
-    m_Picture1 = new PictureBox(QStringLiteral("control_strip"), this);
-    const QString names[8] = {QStringLiteral("tv_open"),       QStringLiteral("tv_play"),
-                              QStringLiteral("tv_stop"),       QStringLiteral("tv_fullscreen"),
-                              QStringLiteral("help"),          QStringLiteral("tv_fit"),
-                              QStringLiteral("tv_close"),      QStringLiteral("Update_Tvlist")};
-    SkinImage **targets[8] = {&m_tv_open, &m_tv_play, &m_tv_stop, &m_tv_fullscreen,
-                            &m_help,    &m_tv_fit,  &m_tv_close, &m_Update_Tvlist};
-    for (int i = 0; i < 8; ++i) {
-        auto *image = new SkinImage(names[i], m_Picture1);
-        image->setObjectName(names[i]);
-        image->setHoverLight(true);
-        TwipsRect r = CommandImage;
-        r.Left = CommandLeft[i];
-        image->setGeometry(edgesToPixels(r));
-        *targets[i] = image;
-    }
-
-    m_Picture3 = new PictureBox(QStringLiteral("progress_track"), m_Picture1);
-    m_PlayTime = makeLabel(m_Picture1, skin::Accent, 12, Qt::AlignRight | Qt::AlignVCenter);
-    m_PlayTime->setGeometry(edgesToPixels(PlayTimeRect));
-    m_info = makeLabel(m_Picture1, skin::DimText, 12, Qt::AlignLeft | Qt::AlignVCenter);
-    m_info->setGeometry(edgesToPixels(InfoRect));
-    m_volume = new SkinImage(QStringLiteral("speak"), m_Picture1);
-    m_volume->setObjectName(QStringLiteral("volume"));
-    m_volume->setGeometry(edgesToPixels(VolumeRect));
-    m_vol2 = new PictureBox(QStringLiteral("volume_track"), m_Picture1);
-    m_vol2->setGeometry(edgesToPixels(Vol2Rect));
-    m_vol1 = new PictureBox(QStringLiteral("volume_bar"), m_vol2);
-    m_vol1->setGeometry(edgesToPixels(Vol1Rect));
-}
-
-void TVscreen::buildUpdatePanel()
-{
-    m_Update_Prompt_Box = new PictureBox(QStringLiteral("update_box"), this);
-    m_Update_Prompt_Box->hide();
-    m_Update_Prompt_Title = makeLabel(m_Update_Prompt_Box, skin::Accent, 13, Qt::AlignLeft | Qt::AlignVCenter);
-    m_Update_Prompt_Title->setGeometry(edgesToPixels(UpdateTitleRect));
-    for (int i = 0; i < 4; ++i) {
-        QLabel *label = makeLabel(m_Update_Prompt_Box, skin::Text, 12, Qt::AlignLeft | Qt::AlignVCenter);
-        TwipsRect r = UpdatePromptRect;
-        r.Top = UpdatePromptTop + float(i) * UpdatePromptPitch;
-        label->setGeometry(edgesToPixels(r));
-        m_Update_Prompt[std::size_t(i)] = label;
-    }
-    m_UpdateStart = new DravoButton(m_Update_Prompt_Box);
-    m_UpdateStart->setObjectName(QStringLiteral("UpdateStart"));
-    skin::styleButton(*m_UpdateStart, skin::ButtonRole::Dialog);
-    m_UpdateStart->setGeometry(edgesToPixels(UpdateStartRect));
-    m_UpdateCancel = new DravoButton(m_Update_Prompt_Box);
-    m_UpdateCancel->setObjectName(QStringLiteral("UpdateCancel"));
-    skin::styleButton(*m_UpdateCancel, skin::ButtonRole::Dialog);
-    m_UpdateCancel->setGeometry(edgesToPixels(UpdateCancelRect));
-}
+// --- Texts and wiring ----------------------------------------------------------
 
 void TVscreen::applyDesignedTexts()
 {
     for (const ActivationText &t : activationTexts())
         setControlText(t.control, t.property, t.designed);
-    m_PlayTime->setText(QStringLiteral("00:00"));
-    m_Label1->setText(QStringLiteral("+"));
-    m_SwitchSkin->setCaption(QStringLiteral(">>"));
-    m_SwithTopWindow->setCaption(QStringLiteral("∴"));
-    m_Update_Prompt_Title->setText(QStringLiteral("升级提示："));
-}
-
-QWidget *TVscreen::namedControl(const QString &name) const
-{
-    const std::pair<const char *, QWidget *> controls[] = {
-        {"TVscreen", const_cast<TVscreen *>(this)},
-        {"SwitchSkin", m_SwitchSkin},
-        {"SwithTopWindow", m_SwithTopWindow},
-        {"volume", m_volume},
-        {"vol1", m_vol1},
-        {"tv_open", m_tv_open},
-        {"tv_play", m_tv_play},
-        {"tv_stop", m_tv_stop},
-        {"tv_fullscreen", m_tv_fullscreen},
-        {"help", m_help},
-        {"tv_fit", m_tv_fit},
-        {"tv_close", m_tv_close},
-        {"Update_Tvlist", m_Update_Tvlist},
-        {"UpdateStart", m_UpdateStart},
-        {"UpdateCancel", m_UpdateCancel},
-        {"Update_Prompt1", m_Update_Prompt[0]},
-        {"Update_Prompt2", m_Update_Prompt[1]},
-        {"Update_Prompt3", m_Update_Prompt[2]},
-        {"Update_Prompt4", m_Update_Prompt[3]},
-    };
-    for (const auto &[controlName, widget] : controls) {
-        if (name == QLatin1String(controlName))
-            return widget;
-    }
-    return nullptr;
+    m_ui.PlayTime->setText(QStringLiteral("00:00"));
+    m_ui.Label1->setText(QStringLiteral("+"));
+    m_ui.SwitchSkin->setCaption(QStringLiteral(">>"));
+    m_ui.SwithTopWindow->setCaption(QStringLiteral("∴"));
+    m_ui.Update_Prompt_Title->setText(QStringLiteral("升级提示："));
 }
 
 void TVscreen::setControlText(const QString &control, TextProperty property, const QString &text)
 {
-    QWidget *w = namedControl(control);
+    QWidget *w = m_ui.byName(control, *this);
     if (!w)
         return;
     if (property == TextProperty::ToolTip)
@@ -314,31 +88,30 @@ void TVscreen::setControlText(const QString &control, TextProperty property, con
 
 void TVscreen::wireControls()
 {
-    connect(m_SwitchSkin, &DravoButton::Click, this, &TVscreen::switchPanel);
-    connect(m_SwithTopWindow, &DravoButton::Click, this, &TVscreen::swithTopWindowClicked);
-    connect(m_tv_fit, &SkinImage::Click, this, &TVscreen::fitClicked);
-    connect(m_tv_fullscreen, &SkinImage::Click, this, &TVscreen::fullScreenClicked);
-    connect(m_Maskit, &ScreenLayer::DblClick, this, [this] {
+    connect(m_ui.SwitchSkin, &DravoButton::Click, this, &TVscreen::switchPanel);
+    connect(m_ui.SwithTopWindow, &DravoButton::Click, this, &TVscreen::swithTopWindowClicked);
+    connect(m_ui.tv_fit, &SkinImage::Click, this, &TVscreen::fitClicked);
+    connect(m_ui.tv_fullscreen, &SkinImage::Click, this, &TVscreen::fullScreenClicked);
+    connect(m_ui.Maskit, &ScreenLayer::DblClick, this, [this] {
         if (m_tvPlayer.playState() == PlayingState)
             m_tvPlayer.setFullScreen(true);
     });
-    connect(m_Maskit2, &PictureBox::DblClick, this, [this] { m_tvPlayer2.SetFullScreen(); });
-    connect(m_tv_open, &SkinImage::MouseDown, this, [this] { openImagePressed(); });
-    connect(m_Timer6, &QTimer::timeout, this, [this] {
+    connect(m_ui.Maskit2, &PictureBox::DblClick, this, [this] { m_tvPlayer2.SetFullScreen(); });
+    connect(m_ui.tv_open, &SkinImage::MouseDown, this, [this] { openImagePressed(); });
+    connect(m_ui.Timer6, &QTimer::timeout, this, [this] {
         placeOpenDialog();
         QCoreApplication::processEvents();
     });
-    connect(m_tv_close, &SkinImage::Click, this, &TVscreen::exitByCloseButton);
-    connect(m_tv_play, &SkinImage::Click, this, &TVscreen::playClicked);
-    connect(m_tv_stop, &SkinImage::Click, this, &TVscreen::stopClicked);
-    connect(m_help, &SkinImage::Click, this, &TVscreen::helpClicked);
-    connect(m_Update_Tvlist, &SkinImage::Click, this, &TVscreen::updateListClicked);
+    connect(m_ui.tv_close, &SkinImage::Click, this, &TVscreen::exitByCloseButton);
+    connect(m_ui.tv_play, &SkinImage::Click, this, &TVscreen::playClicked);
+    connect(m_ui.tv_stop, &SkinImage::Click, this, &TVscreen::stopClicked);
+    connect(m_ui.help, &SkinImage::Click, this, &TVscreen::helpClicked);
+    connect(m_ui.Update_Tvlist, &SkinImage::Click, this, &TVscreen::updateListClicked);
     for (int i = 0; i < 16; ++i)
-        connect(m_subchannel[std::size_t(i)], &DravoButton::Click, this, [this, i] { Q_EMIT subchannelClicked(i); });
+        connect(m_ui.subchannel[std::size_t(i)], &DravoButton::Click, this, [this, i] { Q_EMIT subchannelClicked(i); });
 
     // The empty-screen look follows the "m" player's state.
     connect(&m_tvPlayer, &WmpControl::StatusChange, this, &TVscreen::refreshIdleScreen);
-    connect(m_Timer5, &QTimer::timeout, this, &TVscreen::refreshIdleScreen);
 }
 
 // --- Geometry ------------------------------------------------------------------
@@ -347,25 +120,25 @@ std::vector<std::pair<QWidget *, ControlGeometry *>> TVscreen::layoutBindings(La
 {
     return {
         {m_tvPlayer.videoWidget(), &m.TVPlayer},
-        {m_Maskit, &m.Maskit},
+        {m_ui.Maskit, &m.Maskit},
         {m_tvPlayer2.videoWidget(), &m.TVPlayer2},
-        {m_Maskit2, &m.Maskit2},
-        {m_Picture1, &m.Picture1},
-        {m_Picture3, &m.Picture3},
-        {m_morechannel, &m.morechannel},
-        {m_Picture5, &m.Picture5},
-        {m_bar[0], &m.bar[0]},
-        {m_bar[1], &m.bar[1]},
-        {m_bar[2], &m.bar[2]},
-        {m_LoveChannelGroup, &m.LoveChannelGroup},
-        {m_subchannelgroup, &m.subchannelgroup},
-        {m_SwitchSkin, &m.SwitchSkin},
-        {m_SwithTopWindow, &m.SwithTopWindow},
-        {m_s1, &m.s1},
-        {m_s2, &m.s2},
-        {m_s3, &m.s3},
-        {m_s4, &m.s4},
-        {m_Update_Prompt_Box, &m.Update_Prompt_Box},
+        {m_ui.Maskit2, &m.Maskit2},
+        {m_ui.Picture1, &m.Picture1},
+        {m_ui.Picture3, &m.Picture3},
+        {m_ui.morechannel, &m.morechannel},
+        {m_ui.Picture5, &m.Picture5},
+        {m_ui.bar[0], &m.bar[0]},
+        {m_ui.bar[1], &m.bar[1]},
+        {m_ui.bar[2], &m.bar[2]},
+        {m_ui.LoveChannelGroup, &m.LoveChannelGroup},
+        {m_ui.subchannelgroup, &m.subchannelgroup},
+        {m_ui.SwitchSkin, &m.SwitchSkin},
+        {m_ui.SwithTopWindow, &m.SwithTopWindow},
+        {m_ui.s1, &m.s1},
+        {m_ui.s2, &m.s2},
+        {m_ui.s3, &m.s3},
+        {m_ui.s4, &m.s4},
+        {m_ui.Update_Prompt_Box, &m.Update_Prompt_Box},
     };
 }
 
@@ -374,9 +147,9 @@ LayoutModel TVscreen::layout() const
     LayoutModel m = m_geometry;
     for (const auto &[widget, geometry] : layoutBindings(m))
         geometry->visible = widget && !widget->isHidden();
-    m.switchSkin.tag = m_SwitchSkin->Tag();
-    m.switchSkin.caption = m_SwitchSkin->Caption();
-    m.switchSkin.toolTip = m_SwitchSkin->toolTip();
+    m.switchSkin.tag = m_ui.SwitchSkin->Tag();
+    m.switchSkin.caption = m_ui.SwitchSkin->Caption();
+    m.switchSkin.toolTip = m_ui.SwitchSkin->toolTip();
     return m;
 }
 
@@ -385,11 +158,11 @@ void TVscreen::setLayout(const LayoutModel &model)
     m_geometry = model;
     for (const auto &[widget, geometry] : layoutBindings(m_geometry))
         setVisibleIfChanged(widget, geometry->visible);
-    if (m_SwitchSkin->Tag() != model.switchSkin.tag)
-        m_SwitchSkin->setTag(model.switchSkin.tag);
-    if (m_SwitchSkin->Caption() != model.switchSkin.caption)
-        m_SwitchSkin->setCaption(model.switchSkin.caption);
-    m_SwitchSkin->setToolTip(model.switchSkin.toolTip);
+    if (m_ui.SwitchSkin->Tag() != model.switchSkin.tag)
+        m_ui.SwitchSkin->setTag(model.switchSkin.tag);
+    if (m_ui.SwitchSkin->Caption() != model.switchSkin.caption)
+        m_ui.SwitchSkin->setCaption(model.switchSkin.caption);
+    m_ui.SwitchSkin->setToolTip(model.switchSkin.toolTip);
     resizeToModel();
     applyGeometry();
 }
@@ -402,7 +175,7 @@ void TVscreen::applyGeometry()
         TwipsRect rect = geometry->rect;
         // morechannel's rules are in the window's coordinates; it lives
         // inside the viewport Picture5.
-        if (widget == m_morechannel) {
+        if (widget == m_ui.morechannel) {
             rect.Left -= m_geometry.Picture5.rect.Left;
             rect.Top -= m_geometry.Picture5.rect.Top;
         }
@@ -429,7 +202,7 @@ QPointF TVscreen::clientOriginTwips() const
 
 void TVscreen::load()
 {
-    LayoutEnabled = false;
+    m_layoutEnabled = false;
     const StoredPlacement placement = readPlacement(m_settings);
     LayoutModel m = layout();
     m.W = placement.width;
@@ -437,11 +210,11 @@ void TVscreen::load()
     setLayout(m);
     if (placement.expanded)
         switchPanel(); // exactly as a click on SwitchSkin
-    LayoutEnabled = false; // the first activation enables the layout
+    m_layoutEnabled = false; // the first activation enables the layout
     arrangeControls();
-    m_SwitchSkin->raise();
-    m_PlayTime->raise();
-    m_Timer5->start();
+    m_ui.SwitchSkin->raise();
+    m_ui.PlayTime->raise();
+    m_ui.Timer5->start();
 }
 
 void TVscreen::arrangeControls()
@@ -449,17 +222,17 @@ void TVscreen::arrangeControls()
     LayoutModel m = layout();
     if (ArrangeControls(m)) {
         setLayout(m);
-        m_bar[2]->raise();
+        m_ui.bar[2]->raise();
     }
 }
 
 void TVscreen::switchPanel()
 {
-    LayoutEnabled = false;
+    m_layoutEnabled = false;
     LayoutModel m = layout();
-    SwitchPanel(m, SystemLocale, m_toBig5);
+    SwitchPanel(m, m_rule);
     setLayout(m);
-    LayoutEnabled = true;
+    m_layoutEnabled = true;
 }
 
 bool TVscreen::event(QEvent *event)
@@ -471,14 +244,13 @@ bool TVscreen::event(QEvent *event)
 
 void TVscreen::activate()
 {
-    LayoutEnabled = true;
+    m_layoutEnabled = true;
     m_tvPlayer2.SetActivated(true);
-    const LocaleRule rule{SystemLocale, m_toBig5};
-    if (rule.isTaiwan()) {
+    if (m_rule.isTaiwan()) {
         for (const ActivationText &t : activationTexts())
-            setControlText(t.control, t.property, rule.convert(t.activation));
+            setControlText(t.control, t.property, m_rule.convert(t.activation));
     }
-    OpenDialogNext = true;
+    m_openDialogNext = true;
 }
 
 void TVscreen::resizeEvent(QResizeEvent *event)
@@ -506,9 +278,9 @@ void TVscreen::changeEvent(QEvent *event)
 
 void TVscreen::resizeRule()
 {
-    if (isMinimized() || !LayoutEnabled)
+    if (isMinimized() || !m_layoutEnabled)
         return;
-    setVisibleIfChanged(m_SwitchSkin, !isMaximized());
+    setVisibleIfChanged(m_ui.SwitchSkin, !isMaximized());
     arrangeControls();
 }
 
@@ -516,17 +288,17 @@ void TVscreen::resizeRule()
 
 void TVscreen::swithTopWindowClicked()
 {
-    const auto face = kestova::toggleTopMost(m_SwithTopWindow->Tag(), SystemLocale, m_toBig5);
+    const auto face = kestova::toggleTopMost(m_ui.SwithTopWindow->Tag(), m_rule);
     if (!face)
         return;
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, face->topMost);
     if (wasVisible)
         show(); // changing the flag hides a shown window
-    m_SwithTopWindow->setTag(face->tag);
-    m_SwithTopWindow->setCaption(face->caption);
+    m_ui.SwithTopWindow->setTag(face->tag);
+    m_ui.SwithTopWindow->setCaption(face->caption);
     if (face->toolTip)
-        m_SwithTopWindow->setToolTip(*face->toolTip);
+        m_ui.SwithTopWindow->setToolTip(*face->toolTip);
 }
 
 void TVscreen::fitClicked()
@@ -547,7 +319,7 @@ void TVscreen::refreshIdleScreen()
 {
     // Paused (2), playing (3) and scanning (4, 5) show a picture.
     const int state = m_tvPlayer.playState();
-    m_Maskit->setIdle(state < 2 || state > 5);
+    m_ui.Maskit->setIdle(state < 2 || state > 5);
 }
 
 // --- Open-media dialog ---------------------------------------------------------
@@ -574,23 +346,23 @@ QWidget *TVscreen::OpenFile() const
 void TVscreen::openImagePressed()
 {
     QWidget *dialog = OpenFile();
-    if (OpenDialogNext) {
+    if (m_openDialogNext) {
         placeOpenDialog();
         dialog->show();
-        m_Timer6->start();
+        m_ui.Timer6->start();
         Q_EMIT openDialogToggled(true);
     } else {
         dialog->hide();
-        m_Timer6->stop();
+        m_ui.Timer6->stop();
         Q_EMIT openDialogToggled(false);
     }
-    OpenDialogNext = !OpenDialogNext;
+    m_openDialogNext = !m_openDialogNext;
 }
 
 void TVscreen::placeOpenDialog()
 {
     QWidget *dialog = OpenFile();
-    const TwipsRect openImage{CommandLeft[0], CommandImage.Top, CommandImage.Width, CommandImage.Height};
+    const TwipsRect openImage{design::CommandLeft[0], design::CommandImage.Top, design::CommandImage.Width, design::CommandImage.Height};
     const float dialogHeight = pixelsToTwips(dialog->frameGeometry().height());
     const QPointF at = openDialogPosition(clientOriginTwips(), m_geometry.Picture1.rect, openImage, dialogHeight);
     dialog->move(twipsToPixels(float(at.x())), twipsToPixels(float(at.y())));
@@ -601,7 +373,7 @@ void TVscreen::placeOpenDialog()
 CatalogueFrame TVscreen::catalogueFrame() const
 {
     CatalogueFrame frame;
-    frame.templateButton = ChannelTemplate;
+    frame.templateButton = design::ChannelTemplate;
     frame.morechannelTop = m_geometry.morechannel.rect.Top;
     frame.morechannelHeight = m_geometry.morechannel.rect.Height;
     return frame;
@@ -617,12 +389,12 @@ void TVscreen::removeChannelButtons()
     m_channels.clear();
 }
 
-void TVscreen::buildChannelButtons(const Catalogue &catalogue)
+void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
 {
     removeChannelButtons();
     m_channels.reserve(catalogue.buttons.size());
     for (const ChannelButtonEntry &entry : catalogue.buttons) {
-        auto *button = new DravoButton(m_morechannel);
+        auto *button = new DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
         button->setCaption(entry.caption);
@@ -644,7 +416,7 @@ void TVscreen::buildChannelButtons(const Catalogue &catalogue)
 DravoButton *TVscreen::ChangeChannel(int k) const
 {
     if (k == 0)
-        return m_channelTemplate;
+        return m_ui.ChangeChannel0;
     if (k < 1 || k > channelCount())
         return nullptr;
     return m_channels[std::size_t(k - 1)];
@@ -652,17 +424,17 @@ DravoButton *TVscreen::ChangeChannel(int k) const
 
 void TVscreen::setListVersionTag(const QString &tag)
 {
-    m_channelTemplate->setTag(tag);
+    m_ui.ChangeChannel0->setTag(tag);
 }
 
 QString TVscreen::listVersionTag() const
 {
-    return m_channelTemplate->Tag();
+    return m_ui.ChangeChannel0->Tag();
 }
 
 void TVscreen::setSwitchSkinVisible(bool visible)
 {
-    m_SwitchSkin->setVisible(visible);
+    m_ui.SwitchSkin->setVisible(visible);
 }
 
 // --- Player geometry and volume display --------------------------------------------
@@ -676,16 +448,16 @@ void TVscreen::alignRealPlayerToTVPlayer()
 
 void TVscreen::showVolumeLevel(int percent)
 {
-    for (const VolumeBox &box : volumeDisplay(percent, Vol1Rect.Width)) {
-        PictureBox *target = box.target == VolumeBox::vol1 ? m_vol1 : m_vol2;
-        const float height = box.target == VolumeBox::vol1 ? Vol1Rect.Height : Vol2Rect.Height;
+    for (const VolumeBox &box : volumeDisplay(percent, design::Vol1Rect.Width)) {
+        PictureBox *target = box.target == VolumeBox::vol1 ? m_ui.vol1 : m_ui.vol2;
+        const float height = box.target == VolumeBox::vol1 ? design::Vol1Rect.Height : design::Vol2Rect.Height;
         target->fillBox(box.x1, 0, box.x2, height, box.colour);
     }
 }
 
 bool TVscreen::isMutedPictureShown() const
 {
-    return m_volume->picture() == m_mute->picture();
+    return m_ui.volume->picture() == m_ui.mute->picture();
 }
 
 // --- Collaborators -------------------------------------------------------------------
@@ -693,11 +465,6 @@ bool TVscreen::isMutedPictureShown() const
 void TVscreen::registerWindowToUnload(QWidget *window)
 {
     m_windowsToUnload.emplace_back(window);
-}
-
-void TVscreen::setTextConverter(TextConverter toBig5)
-{
-    m_toBig5 = std::move(toBig5);
 }
 
 void TVscreen::setLibraryUnregister(std::function<void()> unregister)
@@ -720,7 +487,7 @@ void TVscreen::stopTimers()
 
 void TVscreen::savePlacement()
 {
-    kestova::savePlacement(m_settings, placementAtExit(m_geometry.W, m_geometry.H, m_SwitchSkin->Tag()));
+    kestova::savePlacement(m_settings, placementAtExit(m_geometry.W, m_geometry.H, m_ui.SwitchSkin->Tag()));
 }
 
 void TVscreen::stopPlayer()
@@ -768,7 +535,6 @@ void TVscreen::closeEvent(QCloseEvent *event)
             window->close();
     }
     removeChannelButtons();
-    ChannelFlags.fill(QString());
     if (m_unregisterLibrary)
         m_unregisterLibrary();
     Q_EMIT unloaded();

@@ -5,16 +5,18 @@
 
 namespace kestova {
 
-TVscreenPlayback::TVscreenPlayback(TVscreen &window, const LocaleRule &localeRule,
-                                   StatisticsRequest *statistics)
+TVscreenPlayback::TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue,
+                                   VolumeState &volume, const PointerState &pointer,
+                                   const LocaleRule &localeRule, StatisticsRequest *statistics)
     : QObject(&window)
     , m_ownStatistics(statistics ? nullptr : std::make_unique<HttpStatisticsRequest>())
-    , m_view(window)
+    , m_view(window, pointer)
     , m_messages(&window)
 {
-    m_playback = std::make_unique<Playback>(window.TVPlayer(), window.TVPlayer2(), m_view, m_messages,
-                                            statistics ? *statistics : *m_ownStatistics, localeRule,
-                                            PlaybackTimers{window.Timer1(), window.Timer5()});
+    const TVscreenControls &ui = window.controls();
+    m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, volume,
+                                            m_messages, statistics ? *statistics : *m_ownStatistics,
+                                            localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
     ChannelSwitcher &switcher = m_playback->switcher();
     connect(&window, &TVscreen::channelClicked, this, [&switcher](int k) { switcher.startChannel(k); });
     connect(&window, &TVscreen::subchannelClicked, this, [&switcher](int i) { switcher.switchSubchannel(i); });
@@ -23,10 +25,5 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const LocaleRule &localeRul
 }
 
 TVscreenPlayback::~TVscreenPlayback() = default;
-
-void TVscreenPlayback::setSiteAddress(const QString &siteAddress)
-{
-    m_playback->switcher().setSiteAddress(siteAddress);
-}
 
 } // namespace kestova

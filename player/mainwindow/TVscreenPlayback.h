@@ -1,9 +1,9 @@
 #pragma once
 
+#include "mainwindow/TVscreenPlaybackView.h"
 #include "platform/LocaleRule.h"
 #include "platform/MessageBoxPresenter.h"
 #include "playback/Playback.h"
-#include "mainwindow/TVscreenPlaybackView.h"
 
 #include <QObject>
 
@@ -11,23 +11,27 @@
 
 namespace kestova {
 
+class ChannelCatalogue;
 class StatisticsRequest;
 class TVscreen;
+struct PointerState;
+struct VolumeState;
 
 // Playback wired to a real main window: the view over its controls, the
 // message box over it, the window's Timer1 and Timer5, and its channel,
-// sub-channel, play and stop clicks. Lives as a child of the window.
+// sub-channel, play and stop clicks. Lives as a child of the window; the
+// catalogue and the state objects outlive it.
 class TVscreenPlayback : public QObject
 {
     Q_OBJECT
 public:
     // statistics: the sender of the hits; nullptr makes one over HTTP.
-    TVscreenPlayback(TVscreen &window, const LocaleRule &localeRule,
+    TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue, VolumeState &volume,
+                     const PointerState &pointer, const LocaleRule &localeRule,
                      StatisticsRequest *statistics = nullptr);
     ~TVscreenPlayback() override;
 
-    // The maker's site from the channel list (StartForm's SiteAddress).
-    void setSiteAddress(const QString &siteAddress);
+    Playback &playback() { return *m_playback; }
 
 private:
     std::unique_ptr<StatisticsRequest> m_ownStatistics;

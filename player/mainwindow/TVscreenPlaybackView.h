@@ -5,13 +5,18 @@
 namespace kestova {
 
 class TVscreen;
+struct TVscreenControls;
+struct PointerState;
 
 // PlaybackView over the real main window: its labels, progress bar, layers,
-// sub-channel and channel buttons and window state.
+// sub-channel buttons and window state.
 class TVscreenPlaybackView final : public PlaybackView
 {
 public:
-    explicit TVscreenPlaybackView(TVscreen &window) : m_window(window) {}
+    TVscreenPlaybackView(TVscreen &window, const PointerState &pointer)
+        : m_window(window), m_pointer(pointer)
+    {
+    }
 
     void setInfoText(const QString &text) override;
     void setWindowTitle(const QString &title) override;
@@ -29,16 +34,15 @@ public:
     void setSubchannelTag(int k, const QString &tag) override;
     void setSubchannelToolTip(int k, const QString &toolTip) override;
     void setSubchannelVisible(int k, bool visible) override;
-    QString channelCaption(int k) const override;
-    QString channelTag(int k) const override;
     bool isMutedPictureShown() const override;
-    int volumeLevel() const override;
-    void setRealMuted(bool muted) override;
     bool isSeekDragging() const override;
     void processPendingEvents() override;
 
 private:
+    const TVscreenControls &ui() const;
+
     TVscreen &m_window;
+    const PointerState &m_pointer;
 };
 
 } // namespace kestova

@@ -2,20 +2,19 @@
 
 namespace kestova {
 
-std::optional<TopMostFace> toggleTopMost(const QString &tag, std::uint32_t locale,
-                                         const TextConverter &toBig5)
+std::optional<TopMostFace> toggleTopMost(const QString &tag, const LocaleRule &rule)
 {
     TopMostFace face;
     if (tag == TopMostOff) {
         face.topMost = true;
         face.tag = TopMostOn;
         face.caption = QStringLiteral("∵");
-        face.toolTip = textByLocale(QStringLiteral("取消紧贴屏幕播放"), locale, toBig5);
+        face.toolTip = rule.apply(QStringLiteral("取消紧贴屏幕播放"));
     } else if (tag == TopMostOn) {
         face.topMost = false;
         face.tag = TopMostOff;
         face.caption = QStringLiteral("∴");
-        face.toolTip = textByLocale(QStringLiteral("紧贴屏幕播放"), locale, toBig5);
+        face.toolTip = rule.apply(QStringLiteral("紧贴屏幕播放"));
     } else {
         return std::nullopt;
     }

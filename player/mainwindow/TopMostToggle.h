@@ -25,7 +25,6 @@ struct TopMostFace
 // What a click on SwithTopWindow makes of the button and the window, from its
 // current Tag. A Tag that is neither "NoTop" nor "Top" changes nothing
 // (the result is empty).
-std::optional<TopMostFace> toggleTopMost(const QString &tag, std::uint32_t locale,
-                                         const TextConverter &toBig5);
+std::optional<TopMostFace> toggleTopMost(const QString &tag, const LocaleRule &rule);
 
 } // namespace kestova

@@ -14,14 +14,19 @@ using TextConverter = std::function<QString(const QString &)>;
 
 // How a Chinese text of the program reaches the screen: as written on a PRC
 // system, through the GB2312-to-Big5 converter on a Taiwan system, and not at
-// all elsewhere (the property keeps whatever it showed before).
+// all elsewhere (the property keeps whatever it showed before). The program
+// makes one from the system locale (SystemLocale) at start and hands it to
+// every part that sets a text; tests make their own.
 struct LocaleRule
 {
-    std::uint32_t locale = LocaleChinesePrc;
+    std::uint32_t SystemLocale = LocaleChinesePrc;
     TextConverter toBig5;
 
-    bool isPrc() const { return locale == LocaleChinesePrc; }
-    bool isTaiwan() const { return locale == LocaleChineseTaiwan; }
+    // The system's rule: its locale read once, GbToBig5 as the converter.
+    static LocaleRule fromSystem();
+
+    bool isPrc() const { return SystemLocale == LocaleChinesePrc; }
+    bool isTaiwan() const { return SystemLocale == LocaleChineseTaiwan; }
     bool isChinese() const { return isPrc() || isTaiwan(); }
 
     // The text converted on a Taiwan system, unchanged otherwise. Used for
@@ -39,12 +44,5 @@ struct LocaleRule
         return convert(text);
     }
 };
-
-// The same rule for one text, with the locale given.
-inline std::optional<QString> textByLocale(const QString &text, std::uint32_t locale,
-                                           const TextConverter &toBig5)
-{
-    return LocaleRule{locale, toBig5}.apply(text);
-}
 
 } // namespace kestova

@@ -7,8 +7,6 @@
 
 namespace kestova {
 
-std::uint32_t SystemLocale = LocaleEnglishUs;
-
 std::uint32_t localeIdFromPosixName(QByteArrayView name)
 {
     // Strip ".codeset" and "@modifier": "zh_TW.UTF-8@foo" -> "zh_TW".

@@ -18,8 +18,4 @@ std::uint32_t localeIdFromPosixName(QByteArrayView name);
 // not empty); none set means the C locale.
 std::uint32_t readSystemLocale();
 
-// The system locale identifier, set once by the splash window's load and
-// never changed afterwards.
-extern std::uint32_t SystemLocale;
-
 } // namespace kestova

@@ -16,30 +16,22 @@ namespace {
 
 const QString SourceSeparator = QStringLiteral("@@");
 
-// The flags of channel k; a number outside the catalogue has none.
-QString flagsOf(int k)
-{
-    return k >= 0 && k < int(ChannelFlags.size()) ? ChannelFlags[std::size_t(k)] : QString();
-}
-
 } // namespace
 
 ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                                 PlaybackState &state, QTimer &rateTimer,
+                                 const ChannelCatalogue &catalogue, PlaybackState &state,
+                                 VolumeState &volume, QTimer &rateTimer,
                                  StatisticsRequest &statistics, LocaleRule localeRule)
     : m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
     , m_view(view)
+    , m_catalogue(catalogue)
     , m_state(state)
+    , m_volume(volume)
     , m_rateTimer(rateTimer)
     , m_statistics(statistics)
     , m_rule(std::move(localeRule))
 {
-}
-
-QStringList ChannelSwitcher::splitSources(const QString &tag)
-{
-    return tag.split(SourceSeparator, Qt::KeepEmptyParts);
 }
 
 bool ChannelSwitcher::ResetPlayers()
@@ -79,7 +71,7 @@ void ChannelSwitcher::startChannel(int k)
 
     // Read after the reset: a click handled while it let messages through
     // may have rebuilt the catalogue.
-    const QString flags = flagsOf(k);
+    const QString flags = m_catalogue.ChannelFlags(k);
     if (flags.contains(QLatin1Char('f')))
         m_state.OnDemand = true;
     if (flags.contains(QLatin1Char('b')))
@@ -89,7 +81,7 @@ void ChannelSwitcher::startChannel(int k)
     m_view.setSubchannelGroupVisible(true);
 
     if (flags.contains(QLatin1Char('m'))) {
-        const QStringList sources = splitSources(m_view.channelTag(k));
+        const QStringList sources = m_catalogue.sources(k);
         m_tvPlayer.setURL(sources.first());
         fillSubchannels(sources, QStringLiteral("m"));
         // Every further source is queued, also those without a button.
@@ -101,24 +93,25 @@ void ChannelSwitcher::startChannel(int k)
         m_view.setMaskit2Visible(true);
         m_view.setRealPlayerVisible(true);
         m_view.setTvFitVisible(false);
-        const QStringList sources = splitSources(m_view.channelTag(k));
+        const QStringList sources = m_catalogue.sources(k);
         fillSubchannels(sources, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
         m_tvPlayer2.SetSource(sources.first());
-        m_tvPlayer2.SetVolume(m_view.volumeLevel());
+        m_tvPlayer2.SetVolume(m_volume.VolumeLevel);
     }
 
     if (m_view.isMutedPictureShown()) {
         if (flags.startsWith(QLatin1Char('m'))) {
             m_tvPlayer.setMute(true);
         } else {
-            m_view.setRealMuted(true);
+            m_volume.RealMuted = true;
             m_tvPlayer2.SetMute(true);
         }
     }
 
     m_view.setInfoText(QString());
-    const QString caption = m_view.channelCaption(k);
+    const ChannelButtonEntry *channel = m_catalogue.channel(k);
+    const QString caption = channel ? channel->caption : QString();
     if (const auto title = status::windowTitle(caption, m_rule))
         m_view.setWindowTitle(*title);
     if (const auto text = status::searchingStatus(caption, m_rule))
@@ -128,7 +121,7 @@ void ChannelSwitcher::startChannel(int k)
     m_state.CurrentChannelName = caption;
     m_view.processPendingEvents();
 
-    if (const QUrl url = statisticsUrl(m_siteAddress); !url.isEmpty())
+    if (const QUrl url = statisticsUrl(m_catalogue.listSettings().SiteAddress); !url.isEmpty())
         m_statistics.send(url);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/LocaleRule.h"
 #include "playback/PlaybackState.h"
+#include "playback/VolumeState.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@ class QTimer;
 
 namespace kestova {
 
+class ChannelCatalogue;
 class PlaybackView;
 class RealControl;
 class StatisticsRequest;
@@ -26,12 +28,11 @@ public:
     static constexpr int SubchannelCount = 16;
 
     // rateTimer is Timer1 of the player events: every start switches it off.
+    // Channels, their flags and the maker's site (the statistics hits go
+    // there; none without one) come from the catalogue.
     ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                    PlaybackState &state, QTimer &rateTimer, StatisticsRequest &statistics,
-                    LocaleRule localeRule);
-
-    // The maker's site from the channel list; empty means no statistics hits.
-    void setSiteAddress(const QString &siteAddress) { m_siteAddress = siteAddress; }
+                    const ChannelCatalogue &catalogue, PlaybackState &state, VolumeState &volume,
+                    QTimer &rateTimer, StatisticsRequest &statistics, LocaleRule localeRule);
 
     // Returns both players to their idle state with the "m" player in use.
     // False when a click handled while it let messages through started
@@ -46,21 +47,18 @@ public:
     void play();
     void stop();
 
-    // A channel button's sources: the tag split at every "@@" (an empty tag
-    // gives one empty source).
-    static QStringList splitSources(const QString &tag);
-
 private:
     void fillSubchannels(const QStringList &sources, const QString &mediaLetter);
 
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
     PlaybackView &m_view;
+    const ChannelCatalogue &m_catalogue;
     PlaybackState &m_state;
+    VolumeState &m_volume;
     QTimer &m_rateTimer;
     StatisticsRequest &m_statistics;
     LocaleRule m_rule;
-    QString m_siteAddress;
     quint64 m_resetCount = 0; // tells a start that another reset ran inside its own
 };
 

@@ -3,6 +3,7 @@
 namespace kestova {
 
 Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
+                   const ChannelCatalogue &catalogue, VolumeState &volume,
                    MessagePresenter &messages, StatisticsRequest &statistics,
                    const LocaleRule &localeRule, PlaybackTimers windowTimers, QObject *parent)
     : QObject(parent)
@@ -11,7 +12,8 @@ Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &v
     , m_events(tvPlayer, tvPlayer2, view, m_state, messages, localeRule,
                windowTimers.Timer1 ? *windowTimers.Timer1 : *m_ownTimer1,
                windowTimers.Timer5 ? *windowTimers.Timer5 : *m_ownTimer5)
-    , m_switcher(tvPlayer, tvPlayer2, view, m_state, m_events.Timer1(), statistics, localeRule)
+    , m_switcher(tvPlayer, tvPlayer2, view, catalogue, m_state, volume, m_events.Timer1(), statistics,
+                 localeRule)
 {
     if (m_ownTimer5)
         m_ownTimer5->start();

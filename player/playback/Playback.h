@@ -12,6 +12,7 @@
 
 namespace kestova {
 
+class ChannelCatalogue;
 class MessagePresenter;
 class PlaybackView;
 class RealControl;
@@ -33,7 +34,8 @@ class Playback : public QObject
     Q_OBJECT
 public:
     Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-             MessagePresenter &messages, StatisticsRequest &statistics, const LocaleRule &localeRule,
+             const ChannelCatalogue &catalogue, VolumeState &volume, MessagePresenter &messages,
+             StatisticsRequest &statistics, const LocaleRule &localeRule,
              PlaybackTimers windowTimers = {}, QObject *parent = nullptr);
 
     PlaybackState &state() { return m_state; }

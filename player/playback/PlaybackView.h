@@ -6,7 +6,7 @@ namespace kestova {
 
 // What channel switching and the player events need from the main window:
 // its status labels, the progress bar, the layers over the video, the
-// sub-channel buttons, the channel buttons and a few pieces of window state.
+// sub-channel buttons and a few pieces of window state.
 // TVscreenPlaybackView implements it over the real window; logic tests use a
 // recording fake. Geometry is in twips.
 class PlaybackView
@@ -40,14 +40,9 @@ public:
     virtual void setSubchannelToolTip(int k, const QString &toolTip) = 0;
     virtual void setSubchannelVisible(int k, bool visible) = 0;
 
-    // Channel button ChangeChannel(k): its name and its sources joined by "@@".
-    virtual QString channelCaption(int k) const = 0;
-    virtual QString channelTag(int k) const = 0;
-
     // Window state kept by the main window.
     virtual bool isMutedPictureShown() const = 0;
-    virtual int volumeLevel() const = 0;
-    virtual void setRealMuted(bool muted) = 0;
+    // The progress bar is being dragged (the clock leaves it alone then).
     virtual bool isSeekDragging() const = 0;
 
     // Lets pending window messages be processed, so a timer tick or a player

@@ -6,6 +6,8 @@
 #include "mainwindow/TVscreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
+#include "playback/VolumeState.h"
+#include "catalogue/ChannelCatalogue.h"
 #include "catalogue/ChannelListFormat.h"
 #include "catalogue/ChannelListReading.h"
 #include "platform/GB2BIG5.h"
@@ -66,24 +68,17 @@ QByteArray scrambledFile(const QString &records, const QString &version = QStrin
 struct Program : StartupHost
 {
     explicit Program(const QString &dir, std::uint32_t locale = LocaleChinesePrc)
-        : previousLocale(SystemLocale), TVPlayer(&calls), TVPlayer2(&calls),
-          splash(*this, settings, TVPlayer, TVPlayer2, dir)
+        : rule{locale, [](const QString &text) { return GbToBig5(text); }}, TVPlayer(&calls),
+          TVPlayer2(&calls),
+          splash(*this, settings, TVPlayer, TVPlayer2, {catalogue, volume, programVersion}, rule, dir)
     {
-        SystemLocale = locale;
-        loadGbToBig5Table();
-        ChannelFlags.fill(QString());
     }
-    ~Program() override
-    {
-        window.reset();
-        ChannelFlags.fill(QString());
-        SystemLocale = previousLocale;
-    }
+    ~Program() override { window.reset(); }
 
     TVscreen &loadMainWindow() override
     {
         ++loads;
-        window = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2);
+        window = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, rule);
         window->setLibraryUnregister([] {});
         window->setProgramEnd([] {});
         window->load();
@@ -103,7 +98,10 @@ struct Program : StartupHost
         return out;
     }
 
-    const std::uint32_t previousLocale;
+    const LocaleRule rule;
+    ChannelCatalogue catalogue;
+    VolumeState volume;
+    QString programVersion;
     QStringList calls;
     MemorySettingsStore settings;
     FakeWmpControl TVPlayer;
@@ -136,10 +134,10 @@ TEST_F(StartupSequence, PlainListAloneGivesItsChannelsAndTheDefaultSite)
     ASSERT_EQ(program.shows, 1);
     EXPECT_EQ(program.captions(), QStringList({u8("一台"), u8("二台")}));
     EXPECT_EQ(program.window->ChangeChannel(2)->Tag(), QStringLiteral("http://b.example/2@@http://c.example/3"));
-    EXPECT_EQ(ChannelFlags[1], QStringLiteral("m"));
-    EXPECT_EQ(ChannelFlags[2], QStringLiteral("rb"));
-    EXPECT_EQ(program.splash.SiteAddress, DefaultSiteAddress);
-    EXPECT_TRUE(program.splash.UpdateAddress.isEmpty());
+    EXPECT_EQ(program.catalogue.ChannelFlags(1), QStringLiteral("m"));
+    EXPECT_EQ(program.catalogue.ChannelFlags(2), QStringLiteral("rb"));
+    EXPECT_EQ(program.catalogue.listSettings().SiteAddress, DefaultSiteAddress);
+    EXPECT_TRUE(program.catalogue.listSettings().UpdateAddress.isEmpty());
     EXPECT_EQ(program.window->listVersionTag(), designTag);
     EXPECT_EQ(program.settings.values.at(QStringLiteral("Path")).toString(), dir.path());
 }
@@ -153,12 +151,12 @@ TEST_F(StartupSequence, ScrambledListBringsTagAndAddressesAndFollowsThePlainChan
     program.splash.runStartupSequence();
 
     EXPECT_EQ(program.captions(), QStringList({u8("本地台"), u8("远方一"), u8("远方二")}));
-    EXPECT_EQ(ChannelFlags[3], QStringLiteral("r"));
+    EXPECT_EQ(program.catalogue.ChannelFlags(3), QStringLiteral("r"));
     EXPECT_EQ(program.window->listVersionTag(), QStringLiteral("v9"));
-    EXPECT_EQ(program.splash.SiteAddress, QStringLiteral("http://site.example"));
-    EXPECT_EQ(program.splash.UpdateAddress, QStringLiteral("http://site.example/list.txt"));
-    EXPECT_EQ(program.splash.Reserved4, QStringLiteral("r4"));
-    EXPECT_EQ(program.splash.Reserved5, QStringLiteral("r5"));
+    EXPECT_EQ(program.catalogue.listSettings().SiteAddress, QStringLiteral("http://site.example"));
+    EXPECT_EQ(program.catalogue.listSettings().UpdateAddress, QStringLiteral("http://site.example/list.txt"));
+    EXPECT_EQ(program.catalogue.listSettings().Reserved4, QStringLiteral("r4"));
+    EXPECT_EQ(program.catalogue.listSettings().Reserved5, QStringLiteral("r5"));
 }
 
 TEST_F(StartupSequence, StartValuesOfThePlayersAndTheWindow)
@@ -173,11 +171,11 @@ TEST_F(StartupSequence, StartValuesOfThePlayersAndTheWindow)
     EXPECT_EQ(program.TVPlayer2.ownCalls,
               QStringList({"SetStartupOption(326,true)", "SetStartupOption(225,false)",
                            "SetStartupOption(235,false)", "SetVolume=50"}));
-    EXPECT_EQ(program.window->VolumeLevel, 50);
-    EXPECT_TRUE(program.window->RealMuted);
-    EXPECT_EQ(program.window->ProgramVersion, QStringLiteral("6.2"));
-    EXPECT_EQ(program.window->TVPlayer2().videoWidget()->geometry(),
-              program.window->TVPlayer().videoWidget()->geometry());
+    EXPECT_EQ(program.volume.VolumeLevel, 50);
+    EXPECT_TRUE(program.volume.RealMuted);
+    EXPECT_EQ(program.programVersion, QStringLiteral("6.2"));
+    EXPECT_EQ(program.window->controls().TVPlayer2Video->geometry(),
+              program.window->controls().TVPlayerVideo->geometry());
 }
 
 // Unusable scrambled lists: no channel at all (not even the plain ones), the
@@ -203,11 +201,11 @@ TEST_F(StartupSequence, UnusableScrambledListOpensAnEmptyWindow)
 
         ASSERT_EQ(program.shows, 1);
         EXPECT_EQ(program.window->channelCount(), 0);
-        EXPECT_FALSE(program.window->SwitchSkin()->isVisibleTo(program.window.get()));
-        EXPECT_EQ(program.window->VolumeLevel, 0);
-        EXPECT_FALSE(program.window->RealMuted);
-        EXPECT_TRUE(program.window->ProgramVersion.isEmpty());
-        EXPECT_TRUE(program.splash.SiteAddress.isEmpty());
+        EXPECT_FALSE(program.window->controls().SwitchSkin->isVisibleTo(program.window.get()));
+        EXPECT_EQ(program.volume.VolumeLevel, 0);
+        EXPECT_FALSE(program.volume.RealMuted);
+        EXPECT_TRUE(program.programVersion.isEmpty());
+        EXPECT_TRUE(program.catalogue.listSettings().SiteAddress.isEmpty());
         EXPECT_TRUE(program.TVPlayer2.ownCalls.isEmpty());
         EXPECT_TRUE(program.window->isVisible());
         EXPECT_FALSE(program.splash.isVisible());
@@ -222,9 +220,9 @@ TEST_F(StartupSequence, NoListFilesShowTheWindowWithoutChannels)
 
     ASSERT_EQ(program.shows, 1);
     EXPECT_EQ(program.window->channelCount(), 0);
-    EXPECT_TRUE(program.window->SwitchSkin()->isVisibleTo(program.window.get()));
-    EXPECT_EQ(program.splash.SiteAddress, DefaultSiteAddress);
-    EXPECT_EQ(program.window->ProgramVersion, QStringLiteral("6.2"));
+    EXPECT_TRUE(program.window->controls().SwitchSkin->isVisibleTo(program.window.get()));
+    EXPECT_EQ(program.catalogue.listSettings().SiteAddress, DefaultSiteAddress);
+    EXPECT_EQ(program.programVersion, QStringLiteral("6.2"));
 }
 
 TEST_F(StartupSequence, BrokenRecordsAreSkippedAndTheListStopsAtOneThousand)
@@ -243,7 +241,7 @@ TEST_F(StartupSequence, BrokenRecordsAreSkippedAndTheListStopsAtOneThousand)
     EXPECT_EQ(program.window->ChangeChannel(1)->Tag(), QStringLiteral("http://x.example/1"));
     EXPECT_EQ(program.window->ChangeChannel(1000)->Tag(), QStringLiteral("http://x.example/1000"));
     EXPECT_EQ(program.window->ChangeChannel(1000)->Caption(), QStringLiteral("1000"));
-    EXPECT_EQ(ChannelFlags[1000], QStringLiteral("m"));
+    EXPECT_EQ(program.catalogue.ChannelFlags(1000), QStringLiteral("m"));
 }
 
 TEST_F(StartupSequence, CaptionsFollowTheSystemLocale)
@@ -321,10 +319,10 @@ TEST_F(StartupSequence, ListMadeByTheToolIsReadBack)
 
     EXPECT_EQ(program.captions(), QStringList({u8("中央一台"), u8("音乐之声")}));
     EXPECT_EQ(program.window->ChangeChannel(1)->Tag(), QStringLiteral("mms://live.example/1@@http://backup.example/1.asf"));
-    EXPECT_EQ(ChannelFlags[2], QStringLiteral("rb"));
+    EXPECT_EQ(program.catalogue.ChannelFlags(2), QStringLiteral("rb"));
     EXPECT_EQ(program.window->listVersionTag(), QStringLiteral("2026.12.01"));
-    EXPECT_EQ(program.splash.SiteAddress, QStringLiteral("http://www.kestova.example"));
-    EXPECT_EQ(program.splash.UpdateAddress, QStringLiteral("http://update.kestova.example/tvlist.txt"));
+    EXPECT_EQ(program.catalogue.listSettings().SiteAddress, QStringLiteral("http://www.kestova.example"));
+    EXPECT_EQ(program.catalogue.listSettings().UpdateAddress, QStringLiteral("http://update.kestova.example/tvlist.txt"));
 }
 #endif
 

@@ -26,7 +26,7 @@ TEST(CatalogueBuild, TwoColumnsFollowTheRecordPlace)
 {
     CatalogueFrame frame = kFrame;
     frame.morechannelTop = -400; // the list may have been scrolled
-    const Catalogue c = buildCatalogue(records(5), 0x804, frame, markBig5);
+    const CatalogueLayout c = buildCatalogue(records(5), LocaleRule{0x804, markBig5}, frame);
     ASSERT_EQ(c.buttons.size(), 5u);
     const float lefts[] = {60, 1530, 60, 1530, 60};
     const float tops[] = {-340, -340, -15, -15, 310};
@@ -42,7 +42,7 @@ TEST(CatalogueBuild, TwoColumnsFollowTheRecordPlace)
 TEST(CatalogueBuild, WideRowSitsUnderThePreviousButtonWithoutShiftingTheRest)
 {
     const QString text = QStringLiteral("A|u1|m##B|u2|m##C|u3|rb##D|u4|m");
-    const Catalogue c = buildCatalogue(text, 0x804, kFrame, markBig5);
+    const CatalogueLayout c = buildCatalogue(text, LocaleRule{0x804, markBig5}, kFrame);
     ASSERT_EQ(c.buttons.size(), 4u);
     const TwipsRect &wide = c.buttons[2].geometry;
     EXPECT_EQ(wide.Left, 60);
@@ -55,7 +55,7 @@ TEST(CatalogueBuild, WideRowSitsUnderThePreviousButtonWithoutShiftingTheRest)
 
 TEST(CatalogueBuild, FirstWideRowHangsUnderTheTemplate)
 {
-    const Catalogue c = buildCatalogue(QStringLiteral("A|u|mb"), 0x804, kFrame, markBig5);
+    const CatalogueLayout c = buildCatalogue(QStringLiteral("A|u|mb"), LocaleRule{0x804, markBig5}, kFrame);
     ASSERT_EQ(c.buttons.size(), 1u);
     EXPECT_EQ(c.buttons[0].geometry.Top, kFrame.templateButton.bottom() + 60);
 }
@@ -73,7 +73,7 @@ TEST(CatalogueBuild, CaptionsAndTooltipsFollowTheLocale)
         {0xC04, "7", "No.7"},
     };
     for (const auto &c : cases) {
-        const Catalogue cat = buildCatalogue(text, c.locale, kFrame, markBig5);
+        const CatalogueLayout cat = buildCatalogue(text, LocaleRule{c.locale, markBig5}, kFrame);
         ASSERT_EQ(cat.buttons.size(), 7u);
         EXPECT_EQ(cat.buttons[6].caption, c.caption) << std::hex << c.locale;
         EXPECT_EQ(cat.buttons[6].toolTip, c.toolTip) << std::hex << c.locale;
@@ -87,9 +87,9 @@ TEST(CatalogueBuild, ListHeightGrowsOnlyPastTheViewport)
     // 38 channels: the last row (i = 36, 37) starts at 60 + 18 * 325 = 5910.
     CatalogueFrame frame = kFrame;
     frame.templateButton.Height = 375; // ends at 6285: no change
-    EXPECT_FALSE(buildCatalogue(records(38), 0x804, frame, markBig5).morechannelHeight);
+    EXPECT_FALSE(buildCatalogue(records(38), LocaleRule{0x804, markBig5}, frame).morechannelHeight);
     frame.templateButton.Height = 376; // ends at 6286
-    const auto grown = buildCatalogue(records(38), 0x804, frame, markBig5).morechannelHeight;
+    const auto grown = buildCatalogue(records(38), LocaleRule{0x804, markBig5}, frame).morechannelHeight;
     ASSERT_TRUE(grown);
     EXPECT_EQ(*grown, 6346);
 }
@@ -109,7 +109,7 @@ TEST(CatalogueBuild, BrokenRecordsAreSkippedAndNumbersStayDense)
         {"nameonly##B|v|r|extra", {"B"}}, // fields past the third are ignored
     };
     for (const auto &c : cases) {
-        const Catalogue cat = buildCatalogue(QString::fromUtf8(c.text), 0x804, kFrame, markBig5);
+        const CatalogueLayout cat = buildCatalogue(QString::fromUtf8(c.text), LocaleRule{0x804, markBig5}, kFrame);
         QStringList captions;
         for (const auto &b : cat.buttons)
             captions << b.caption;
@@ -121,7 +121,7 @@ TEST(CatalogueBuild, BrokenRecordsAreSkippedAndNumbersStayDense)
 
 TEST(CatalogueBuild, StopsAtTheThousandthChannel)
 {
-    const Catalogue c = buildCatalogue(records(1003), 0x409, kFrame, markBig5);
+    const CatalogueLayout c = buildCatalogue(records(1003), LocaleRule{0x409, markBig5}, kFrame);
     ASSERT_EQ(c.buttons.size(), 1000u);
     EXPECT_EQ(c.buttons.back().caption, "1000");
     EXPECT_EQ(c.buttons.back().tag, "http://h/1000");
@@ -129,8 +129,62 @@ TEST(CatalogueBuild, StopsAtTheThousandthChannel)
 
 TEST(CatalogueBuild, EmptyFlagsAndSourcesStillMakeAChannel)
 {
-    const Catalogue c = buildCatalogue(QStringLiteral("A||"), 0x804, kFrame, markBig5);
+    const CatalogueLayout c = buildCatalogue(QStringLiteral("A||"), LocaleRule{0x804, markBig5}, kFrame);
     ASSERT_EQ(c.buttons.size(), 1u);
     EXPECT_EQ(c.buttons[0].tag, "");
     EXPECT_EQ(c.buttons[0].flags, "");
+}
+
+TEST(ChannelCatalogue, ChannelsFlagsAndSourcesByNumber)
+{
+    ChannelCatalogue catalogue;
+    catalogue.setChannels(buildCatalogue(QStringLiteral("甲|http://a@@http://b|mf##乙||r##丙|x|"),
+                                         LocaleRule{0x404, markBig5}, kFrame)
+                              .buttons);
+    catalogue.setListSettings({QStringLiteral("v1"), QStringLiteral("http://site"), {}, {}, {}});
+    ASSERT_EQ(catalogue.count(), 3);
+
+    const struct {
+        int k;
+        const char *flags;
+        QStringList sources;
+        const char *name;
+    } cases[] = {
+        {1, "mf", {"http://a", "http://b"}, "甲"},
+        {2, "r", {""}, "乙"}, // an empty tag is one empty source
+        {3, "", {"x"}, "丙"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.k);
+        ASSERT_NE(catalogue.channel(c.k), nullptr);
+        EXPECT_EQ(catalogue.ChannelFlags(c.k), QString::fromUtf8(c.flags));
+        EXPECT_EQ(catalogue.sources(c.k), c.sources);
+        // The list's own name is kept beside the caption the button shows.
+        EXPECT_EQ(catalogue.channel(c.k)->name, QString::fromUtf8(c.name));
+        EXPECT_EQ(catalogue.channel(c.k)->caption, markBig5(QString::fromUtf8(c.name)));
+    }
+    for (int k : {-1, 0, 4, MaxChannels + 1}) {
+        EXPECT_EQ(catalogue.channel(k), nullptr) << k;
+        EXPECT_TRUE(catalogue.ChannelFlags(k).isEmpty()) << k;
+        EXPECT_TRUE(catalogue.sources(k).isEmpty()) << k;
+    }
+    EXPECT_EQ(catalogue.listSettings().SiteAddress, "http://site");
+
+    catalogue.clear();
+    EXPECT_EQ(catalogue.count(), 0);
+    EXPECT_TRUE(catalogue.listSettings().versionTag.isEmpty());
+}
+
+TEST(ChannelCatalogue, HoldsAtMostTheCatalogueLimit)
+{
+    std::vector<ChannelButtonEntry> entries(std::size_t(MaxChannels) + 5);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].index = int(i) + 1;
+        entries[i].flags = QStringLiteral("m");
+    }
+    ChannelCatalogue catalogue;
+    catalogue.setChannels(std::move(entries));
+    EXPECT_EQ(catalogue.count(), MaxChannels);
+    EXPECT_EQ(catalogue.ChannelFlags(MaxChannels), "m");
+    EXPECT_TRUE(catalogue.ChannelFlags(MaxChannels + 1).isEmpty());
 }

@@ -43,7 +43,7 @@ TEST(TopMostToggle, TogglesTagCaptionAndToolTip)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag.toStdString() + " " + std::to_string(c.locale));
-        EXPECT_EQ(toggleTopMost(c.tag, c.locale, markBig5), c.face);
+        EXPECT_EQ(toggleTopMost(c.tag, LocaleRule{c.locale, markBig5}), c.face);
     }
 }
 

@@ -20,7 +20,7 @@ LayoutModel modelOfSize(float W, float H)
 LayoutModel expandedModel(float baseWidth, float H)
 {
     LayoutModel m = modelOfSize(baseWidth, H);
-    SwitchPanel(m, LocaleChinesePrc, markBig5);
+    SwitchPanel(m, LocaleRule{LocaleChinesePrc, markBig5});
     return m;
 }
 
@@ -160,7 +160,7 @@ TEST(SwitchPanel, BaseToExpandedAndBack)
         ASSERT_TRUE(ArrangeControls(m));
         const LayoutModel first = m;
 
-        SwitchPanel(m, LocaleChinesePrc, markBig5);
+        SwitchPanel(m, LocaleRule{LocaleChinesePrc, markBig5});
         EXPECT_FLOAT_EQ(m.W, c.expandedW);
         EXPECT_EQ(m.switchSkin, (SwitchSkinFace{PanelExpand, "<<", "基本面板"}));
         EXPECT_TRUE(m.morechannel.visible);
@@ -177,7 +177,7 @@ TEST(SwitchPanel, BaseToExpandedAndBack)
         // The switch does not lay out: the video area stays where it was.
         EXPECT_EQ(m.TVPlayer.rect, first.TVPlayer.rect);
 
-        SwitchPanel(m, LocaleChinesePrc, markBig5);
+        SwitchPanel(m, LocaleRule{LocaleChinesePrc, markBig5});
         EXPECT_FLOAT_EQ(m.W, c.W);
         EXPECT_EQ(m.switchSkin, first.switchSkin);
         EXPECT_FALSE(m.morechannel.visible);
@@ -213,11 +213,11 @@ TEST(SwitchPanel, ToolTipFollowsTheLocale)
         SCOPED_TRACE(c.locale);
         LayoutModel m = modelOfSize(6875, 7155);
         m.switchSkin.toolTip = "designed";
-        SwitchPanel(m, c.locale, markBig5);
+        SwitchPanel(m, LocaleRule{c.locale, markBig5});
         EXPECT_EQ(m.switchSkin.toolTip, c.expanded);
         EXPECT_EQ(m.switchSkin.tag, PanelExpand); // the mode switches on every locale
         EXPECT_EQ(m.switchSkin.caption, "<<");
-        SwitchPanel(m, c.locale, markBig5);
+        SwitchPanel(m, LocaleRule{c.locale, markBig5});
         EXPECT_EQ(m.switchSkin.toolTip, c.base);
         EXPECT_EQ(m.switchSkin.tag, PanelBase);
     }

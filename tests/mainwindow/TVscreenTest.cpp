@@ -28,14 +28,14 @@ TEST(TVscreenLoad, ConstructingDoesNotShow)
 {
     ScreenFixture f;
     EXPECT_FALSE(f.screen->isVisible());
-    EXPECT_FALSE(f.screen->LayoutEnabled);
+    EXPECT_FALSE(f.screen->layoutEnabled());
     f.screen->load();
     EXPECT_FALSE(f.screen->isVisible());
-    EXPECT_FALSE(f.screen->LayoutEnabled);
-    EXPECT_TRUE(f.screen->Timer5()->isActive());
-    EXPECT_FALSE(f.screen->Timer1()->isActive());
-    EXPECT_FALSE(f.screen->Timer4()->isActive());
-    EXPECT_FALSE(f.screen->Timer6()->isActive());
+    EXPECT_FALSE(f.screen->layoutEnabled());
+    EXPECT_TRUE(f.screen->controls().Timer5->isActive());
+    EXPECT_FALSE(f.screen->controls().Timer1->isActive());
+    EXPECT_FALSE(f.screen->controls().Timer4->isActive());
+    EXPECT_FALSE(f.screen->controls().Timer6->isActive());
 }
 
 TEST(TVscreenLoad, PlacementFromTheSettings)
@@ -58,8 +58,7 @@ TEST(TVscreenLoad, PlacementFromTheSettings)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        LocaleScope locale(LocaleChinesePrc);
-        ScreenFixture f;
+        ScreenFixture f(LocaleChinesePrc);
         f.settings.values = c.stored;
         f.start();
 
@@ -67,48 +66,47 @@ TEST(TVscreenLoad, PlacementFromTheSettings)
         EXPECT_FLOAT_EQ(m.W, c.W);
         EXPECT_FLOAT_EQ(m.H, c.H);
         EXPECT_EQ(f.screen->size(), pixelSize(c.W, c.H));
-        EXPECT_EQ(f.screen->SwitchSkin()->Tag(), c.expanded ? "expand" : "base");
-        EXPECT_EQ(f.screen->SwitchSkin()->Caption(), c.expanded ? "<<" : ">>");
-        EXPECT_EQ(f.screen->Picture5()->isVisible(), c.expanded);
-        EXPECT_EQ(f.screen->morechannel()->isVisible(), c.expanded);
-        EXPECT_EQ(f.screen->subchannelgroup()->isVisible(), c.expanded);
+        EXPECT_EQ(f.screen->controls().SwitchSkin->Tag(), c.expanded ? "expand" : "base");
+        EXPECT_EQ(f.screen->controls().SwitchSkin->Caption(), c.expanded ? "<<" : ">>");
+        EXPECT_EQ(f.screen->controls().Picture5->isVisible(), c.expanded);
+        EXPECT_EQ(f.screen->controls().morechannel->isVisible(), c.expanded);
+        EXPECT_EQ(f.screen->controls().subchannelgroup->isVisible(), c.expanded);
         // Laid out for that size: the video area is W - 275 - ext wide.
         const float ext = c.expanded ? 3325 : 0;
         EXPECT_FLOAT_EQ(m.TVPlayer.rect.Width, c.W - 275 - ext);
         EXPECT_EQ(f.TVPlayer.videoWidget()->width(), twipsToPixels(75 + c.W - 275 - ext) - twipsToPixels(75));
         // Never top-most at start.
-        EXPECT_EQ(f.screen->SwithTopWindow()->Tag(), "NoTop");
+        EXPECT_EQ(f.screen->controls().SwithTopWindow->Tag(), "NoTop");
         EXPECT_FALSE(f.screen->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 }
 
 TEST(TVscreenLoad, DesignedTextsAndControls)
 {
-    LocaleScope locale(LocaleChinesePrc);
-    ScreenFixture f;
+    ScreenFixture f(LocaleChinesePrc);
     f.start();
     TVscreen &w = *f.screen;
     EXPECT_EQ(w.windowTitle(), "Kestova");
-    EXPECT_EQ(w.PlayTime()->text(), "00:00");
-    EXPECT_EQ(w.Label1()->text(), "+");
-    EXPECT_EQ(w.SwithTopWindow()->Caption(), "∴");
-    EXPECT_EQ(w.tv_stop()->toolTip(), "停止");
-    EXPECT_EQ(w.help()->toolTip(), "关于Kestova的说明");
-    EXPECT_EQ(w.vol1()->toolTip(), "拖动调节音量");
-    EXPECT_EQ(w.volumeImage()->toolTip(), "点击静音");
-    EXPECT_EQ(w.UpdateStart()->Caption(), "开始升级");
-    EXPECT_EQ(w.Update_Prompt(4)->text(), "闭Kestova或者断开网络连接。");
-    EXPECT_EQ(w.Update_Prompt_Title()->text(), "升级提示：");
-    EXPECT_FALSE(w.Update_Prompt_Box()->isVisible());
+    EXPECT_EQ(w.controls().PlayTime->text(), "00:00");
+    EXPECT_EQ(w.controls().Label1->text(), "+");
+    EXPECT_EQ(w.controls().SwithTopWindow->Caption(), "∴");
+    EXPECT_EQ(w.controls().tv_stop->toolTip(), "停止");
+    EXPECT_EQ(w.controls().help->toolTip(), "关于Kestova的说明");
+    EXPECT_EQ(w.controls().vol1->toolTip(), "拖动调节音量");
+    EXPECT_EQ(w.controls().volume->toolTip(), "点击静音");
+    EXPECT_EQ(w.controls().UpdateStart->Caption(), "开始升级");
+    EXPECT_EQ(w.controls().Update_Prompt(4)->text(), "闭Kestova或者断开网络连接。");
+    EXPECT_EQ(w.controls().Update_Prompt_Title->text(), "升级提示：");
+    EXPECT_FALSE(w.controls().Update_Prompt_Box->isVisible());
     EXPECT_FALSE(w.isMutedPictureShown());
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(w.subchannel(i)->isVisible()) << i;
+        EXPECT_FALSE(w.controls().subchannel[std::size_t(i)]->isVisible()) << i;
     EXPECT_TRUE(w.ChangeChannel(0)->isHidden());
     EXPECT_EQ(w.channelCount(), 0);
     EXPECT_EQ(w.ChangeChannel(1), nullptr);
     // The "r" player and its cover are out of use at first.
     EXPECT_FALSE(f.TVPlayer2.videoWidget()->isVisible());
-    EXPECT_FALSE(w.Maskit2()->isVisible());
+    EXPECT_FALSE(w.controls().Maskit2->isVisible());
     EXPECT_TRUE(f.TVPlayer.videoWidget()->isVisible());
     EXPECT_EQ(f.TVPlayer.videoWidget()->parentWidget(), &w);
 }
@@ -128,28 +126,29 @@ TEST(TVscreenActivation, SetsFlagsAndTaiwanTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
-        LocaleScope locale(c.locale);
-        ScreenFixture f;
+        ScreenFixture f(c.locale);
         f.screen->load();
-        f.screen->OpenDialogNext = false;
+        EXPECT_FALSE(f.screen->layoutEnabled());
+        // A press on tv_open turns the dialog's next state to "hide".
+        QTest::mouseClick(f.screen->controls().tv_open, Qt::LeftButton);
+        ASSERT_FALSE(f.screen->opensDialogNext());
         f.log.clear();
         f.activate();
-        EXPECT_TRUE(f.screen->LayoutEnabled);
-        EXPECT_TRUE(f.screen->OpenDialogNext);
+        EXPECT_TRUE(f.screen->layoutEnabled());
+        EXPECT_TRUE(f.screen->opensDialogNext());
         EXPECT_EQ(f.log, QStringList{"TVPlayer2.SetActivated=true"});
         EXPECT_EQ(f.screen->windowTitle(), c.title);
-        EXPECT_EQ(f.screen->tv_stop()->toolTip(), c.stopTip);
-        EXPECT_EQ(f.screen->help()->toolTip(), c.helpTip);
-        EXPECT_EQ(f.screen->tv_fit()->toolTip(), c.fitTip);
-        EXPECT_EQ(f.screen->Update_Tvlist()->toolTip(), c.updateTip);
-        EXPECT_EQ(f.screen->UpdateStart()->Caption(), c.startCaption);
+        EXPECT_EQ(f.screen->controls().tv_stop->toolTip(), c.stopTip);
+        EXPECT_EQ(f.screen->controls().help->toolTip(), c.helpTip);
+        EXPECT_EQ(f.screen->controls().tv_fit->toolTip(), c.fitTip);
+        EXPECT_EQ(f.screen->controls().Update_Tvlist->toolTip(), c.updateTip);
+        EXPECT_EQ(f.screen->controls().UpdateStart->Caption(), c.startCaption);
     }
 }
 
 TEST(TVscreenResize, LaysOutOnlyWhenEnabled)
 {
-    LocaleScope locale(LocaleChinesePrc);
-    ScreenFixture f;
+    ScreenFixture f(LocaleChinesePrc);
     f.start();
     TVscreen &w = *f.screen;
 
@@ -159,7 +158,7 @@ TEST(TVscreenResize, LaysOutOnlyWhenEnabled)
     EXPECT_FLOAT_EQ(w.layout().W, 9000);
     EXPECT_FLOAT_EQ(w.layout().TVPlayer.rect.Width, 9000 - 275);
     EXPECT_FLOAT_EQ(w.layout().Picture1.rect.Top, 7500 - 1855);
-    EXPECT_TRUE(w.bar(1)->isVisible());
+    EXPECT_TRUE(w.controls().bar[1]->isVisible());
 
     // Too low (120 px = 1800 twips): nothing moves.
     const LayoutModel before = w.layout();
@@ -170,69 +169,70 @@ TEST(TVscreenResize, LaysOutOnlyWhenEnabled)
     after.H = before.H;
     EXPECT_EQ(after, before);
 
-    // Disabled: the size changes, the controls stay.
-    w.LayoutEnabled = false;
+    // Disabled (loaded again and not activated since): the size changes,
+    // the controls stay.
+    w.load();
+    ASSERT_FALSE(w.layoutEnabled());
+    const float loadedWidth = w.layout().TVPlayer.rect.Width;
     w.resize(700, 500);
     QCoreApplication::processEvents();
     EXPECT_FLOAT_EQ(w.layout().W, 10500);
-    EXPECT_FLOAT_EQ(w.layout().TVPlayer.rect.Width, 9000 - 275);
+    EXPECT_FLOAT_EQ(w.layout().TVPlayer.rect.Width, loadedWidth);
 }
 
 TEST(TVscreenResize, MaximizeHidesSwitchSkin)
 {
-    LocaleScope locale(LocaleChinesePrc);
-    ScreenFixture f;
+    ScreenFixture f(LocaleChinesePrc);
     f.start();
     TVscreen &w = *f.screen;
-    ASSERT_TRUE(w.SwitchSkin()->isVisible());
+    ASSERT_TRUE(w.controls().SwitchSkin->isVisible());
     w.showMaximized();
     ASSERT_TRUE(waitUntil([&] { return w.isMaximized(); }));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(w.SwitchSkin()->isVisible());
+    EXPECT_FALSE(w.controls().SwitchSkin->isVisible());
     w.showNormal();
     ASSERT_TRUE(waitUntil([&] { return !w.isMaximized(); }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.SwitchSkin()->isVisible());
+    EXPECT_TRUE(w.controls().SwitchSkin->isVisible());
 }
 
 TEST(TVscreenPanel, SwitchByClickKeepsTheSwitchLayout)
 {
-    LocaleScope locale(LocaleChinesePrc);
-    ScreenFixture f;
+    ScreenFixture f(LocaleChinesePrc);
     f.start();
     TVscreen &w = *f.screen;
     ASSERT_FLOAT_EQ(w.layout().W, 6875);
 
-    f.click(w.SwitchSkin());
+    f.click(w.controls().SwitchSkin);
     QCoreApplication::processEvents();
     LayoutModel m = w.layout();
     EXPECT_FLOAT_EQ(m.W, 10200);
     EXPECT_EQ(w.size(), pixelSize(10200, 7155));
-    EXPECT_EQ(w.SwitchSkin()->Tag(), "expand");
-    EXPECT_EQ(w.SwitchSkin()->Caption(), "<<");
-    EXPECT_EQ(w.SwitchSkin()->toolTip(), "基本面板");
-    EXPECT_TRUE(w.LayoutEnabled);
-    EXPECT_TRUE(w.Picture5()->isVisible());
-    EXPECT_TRUE(w.subchannelgroup()->isVisible());
+    EXPECT_EQ(w.controls().SwitchSkin->Tag(), "expand");
+    EXPECT_EQ(w.controls().SwitchSkin->Caption(), "<<");
+    EXPECT_EQ(w.controls().SwitchSkin->toolTip(), "基本面板");
+    EXPECT_TRUE(w.layoutEnabled());
+    EXPECT_TRUE(w.controls().Picture5->isVisible());
+    EXPECT_TRUE(w.controls().subchannelgroup->isVisible());
     // The resize the switch caused did not lay out: bar(1) stands at
     // W - 3900 (the layout would have put it at W - 3890, one pixel further).
     EXPECT_FLOAT_EQ(m.bar[1].rect.Left, 6300);
-    EXPECT_EQ(w.bar(1)->x(), 420);
-    EXPECT_FALSE(w.bar(2)->isVisible());
+    EXPECT_EQ(w.controls().bar[1]->x(), 420);
+    EXPECT_FALSE(w.controls().bar[2]->isVisible());
     EXPECT_FLOAT_EQ(m.TVPlayer.rect.Width, 6600);
 
-    f.click(w.SwitchSkin());
+    f.click(w.controls().SwitchSkin);
     QCoreApplication::processEvents();
     m = w.layout();
     EXPECT_FLOAT_EQ(m.W, 6875);
-    EXPECT_EQ(w.SwitchSkin()->Tag(), "base");
-    EXPECT_EQ(w.SwitchSkin()->Caption(), ">>");
-    EXPECT_EQ(w.SwitchSkin()->toolTip(), "扩展面板");
-    EXPECT_FALSE(w.Picture5()->isVisible());
+    EXPECT_EQ(w.controls().SwitchSkin->Tag(), "base");
+    EXPECT_EQ(w.controls().SwitchSkin->Caption(), ">>");
+    EXPECT_EQ(w.controls().SwitchSkin->toolTip(), "扩展面板");
+    EXPECT_FALSE(w.controls().Picture5->isVisible());
     // bar(1) stays until the next layout.
-    EXPECT_TRUE(w.bar(1)->isVisible());
+    EXPECT_TRUE(w.controls().bar[1]->isVisible());
     w.arrangeControls();
-    EXPECT_FALSE(w.bar(1)->isVisible());
+    EXPECT_FALSE(w.controls().bar[1]->isVisible());
 }
 
 TEST(TVscreenTopMost, ToggleCaptionToolTipAndFlag)
@@ -249,10 +249,9 @@ TEST(TVscreenTopMost, ToggleCaptionToolTipAndFlag)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
-        LocaleScope locale(c.locale);
-        ScreenFixture f;
+        ScreenFixture f(c.locale);
         f.start();
-        DravoButton *b = f.screen->SwithTopWindow();
+        DravoButton *b = f.screen->controls().SwithTopWindow;
 
         f.click(b);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
@@ -290,9 +289,9 @@ TEST(TVscreenCommands, FitTogglesOnlyWhilePlaying)
         f.start();
         f.TVPlayer.state = c.state;
         f.log.clear();
-        f.click(f.screen->tv_fit());
+        f.click(f.screen->controls().tv_fit);
         QTest::qWait(10);
-        f.click(f.screen->tv_fit());
+        f.click(f.screen->controls().tv_fit);
         EXPECT_EQ(f.log, c.calls);
         EXPECT_FALSE(f.TVPlayer.stretch);
     }
@@ -321,17 +320,17 @@ TEST(TVscreenCommands, FullScreenAsksThePlayingPlayer)
         f.TVPlayer2.state = c.realState;
 
         f.log.clear();
-        f.click(f.screen->tv_fullscreen());
+        f.click(f.screen->controls().tv_fullscreen);
         EXPECT_EQ(f.log, c.image);
 
         f.log.clear();
-        f.doubleClick(f.screen->Maskit());
+        f.doubleClick(f.screen->controls().Maskit);
         EXPECT_EQ(f.log, c.maskit);
 
-        f.screen->Maskit2()->show();
-        f.screen->Maskit2()->raise();
+        f.screen->controls().Maskit2->show();
+        f.screen->controls().Maskit2->raise();
         f.log.clear();
-        f.doubleClick(f.screen->Maskit2());
+        f.doubleClick(f.screen->controls().Maskit2);
         EXPECT_EQ(f.log, c.maskit2);
     }
 }
@@ -344,10 +343,10 @@ TEST(TVscreenCommands, PlainImagesRaiseSignals)
     QSignalSpy stop(f.screen.get(), &TVscreen::stopClicked);
     QSignalSpy help(f.screen.get(), &TVscreen::helpClicked);
     QSignalSpy update(f.screen.get(), &TVscreen::updateListClicked);
-    f.click(f.screen->tv_play());
-    f.click(f.screen->tv_stop());
-    f.click(f.screen->help());
-    f.click(f.screen->Update_Tvlist());
+    f.click(f.screen->controls().tv_play);
+    f.click(f.screen->controls().tv_stop);
+    f.click(f.screen->controls().help);
+    f.click(f.screen->controls().Update_Tvlist);
     EXPECT_EQ(play.count(), 1);
     EXPECT_EQ(stop.count(), 1);
     EXPECT_EQ(help.count(), 1);
@@ -359,7 +358,7 @@ TEST(TVscreenCommands, PlainImagesRaiseSignals)
 namespace {
 bool besideOpenImage(const TVscreen &screen, const QWidget &dialog)
 {
-    const QWidget *image = screen.tv_open();
+    const QWidget *image = screen.controls().tv_open;
     const QPoint imageRightBottom = image->mapToGlobal(QPoint(image->width(), image->height()));
     const QRect frame = dialog.frameGeometry();
     return std::abs(frame.left() - imageRightBottom.x()) <= 1
@@ -375,25 +374,25 @@ TEST(TVscreenOpenDialog, PressesShowAndHide)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible());
 
-    f.press(f.screen->tv_open());
+    f.press(f.screen->controls().tv_open);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(f.screen->Timer6()->isActive());
-    EXPECT_FALSE(f.screen->OpenDialogNext);
+    EXPECT_TRUE(f.screen->controls().Timer6->isActive());
+    EXPECT_FALSE(f.screen->opensDialogNext());
     // Timer6 corrects the place once the window system gave the dialog its frame.
     EXPECT_TRUE(waitUntil([&] { return besideOpenImage(*f.screen, *dialog); }))
         << dialog->frameGeometry().left() << "," << dialog->frameGeometry().bottom();
 
-    f.press(f.screen->tv_open());
+    f.press(f.screen->controls().tv_open);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(f.screen->Timer6()->isActive());
-    EXPECT_TRUE(f.screen->OpenDialogNext);
+    EXPECT_FALSE(f.screen->controls().Timer6->isActive());
+    EXPECT_TRUE(f.screen->opensDialogNext());
 
     // Activation in between: the second press shows it again.
-    f.press(f.screen->tv_open());
+    f.press(f.screen->controls().tv_open);
     f.activate();
-    f.press(f.screen->tv_open());
+    f.press(f.screen->controls().tv_open);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(f.screen->Timer6()->isActive());
+    EXPECT_TRUE(f.screen->controls().Timer6->isActive());
 }
 
 TEST(TVscreenOpenDialog, FollowsTheWindow)
@@ -403,7 +402,7 @@ TEST(TVscreenOpenDialog, FollowsTheWindow)
     QWidget dialog(nullptr, Qt::Tool);
     dialog.resize(200, 90);
     f.screen->setOpenFileDialog(&dialog);
-    f.press(f.screen->tv_open());
+    f.press(f.screen->controls().tv_open);
     ASSERT_TRUE(dialog.isVisible());
     ASSERT_TRUE(waitUntil([&] { return besideOpenImage(*f.screen, dialog); }));
     const QPoint first = dialog.pos();
@@ -423,11 +422,11 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
     EXPECT_FLOAT_EQ(frame.morechannelTop, 0);
     EXPECT_FLOAT_EQ(frame.morechannelHeight, 6285);
 
-    Catalogue first;
+    CatalogueLayout first;
     first.buttons = {
-        {1, {60, 60, 1410, 285}, "一台", "No.1 一台", "http://a@@http://b", "m"},
-        {2, {1530, 60, 1410, 285}, "二台", "No.2 二台", "rtsp://c", "r"},
-        {3, {60, 405, 2895, 285}, "宽行", "No.3 宽行", "http://d", "mb"},
+        {1, {60, 60, 1410, 285}, "一台", "一台", "No.1 一台", "http://a@@http://b", "m"},
+        {2, {1530, 60, 1410, 285}, "二台", "二台", "No.2 二台", "rtsp://c", "r"},
+        {3, {60, 405, 2895, 285}, "宽行", "宽行", "No.3 宽行", "http://d", "mb"},
     };
     first.morechannelHeight = 7000;
     LayoutModel scrolled = w.layout();
@@ -442,7 +441,7 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
         EXPECT_EQ(b->Caption(), entry.caption);
         EXPECT_EQ(b->toolTip(), entry.toolTip);
         EXPECT_EQ(b->Tag(), entry.tag);
-        EXPECT_EQ(b->parentWidget(), w.morechannel());
+        EXPECT_EQ(b->parentWidget(), w.controls().morechannel);
         EXPECT_FALSE(b->isHidden());
         EXPECT_EQ(b->x(), twipsToPixels(entry.geometry.Left));
         EXPECT_EQ(b->y(), twipsToPixels(entry.geometry.Top));
@@ -450,18 +449,18 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
     }
     EXPECT_FLOAT_EQ(w.layout().morechannel.rect.Height, 7000);
     EXPECT_FLOAT_EQ(w.layout().morechannel.rect.Top, 0);
-    EXPECT_EQ(w.morechannel()->height(), twipsToPixels(7000));
+    EXPECT_EQ(w.controls().morechannel->height(), twipsToPixels(7000));
 
     // Clicking a channel in the expanded panel reports its index.
-    f.click(w.SwitchSkin());
+    f.click(w.controls().SwitchSkin);
     QSignalSpy clicked(&w, &TVscreen::channelClicked);
     f.click(w.ChangeChannel(2));
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
 
     // A rebuild replaces the buttons; no height leaves the list's height.
-    Catalogue second;
-    second.buttons = {{1, {60, 60, 1410, 285}, "新台", "No.1 新台", "http://e", "m"}};
+    CatalogueLayout second;
+    second.buttons = {{1, {60, 60, 1410, 285}, "新台", "新台", "No.1 新台", "http://e", "m"}};
     QPointer<DravoButton> old = w.ChangeChannel(3);
     w.buildChannelButtons(second);
     EXPECT_EQ(w.channelCount(), 1);
@@ -481,15 +480,15 @@ TEST(TVscreenChannels, SubchannelClicksAndListTag)
     EXPECT_EQ(w.listVersionTag(), "20261201");
     EXPECT_EQ(w.ChangeChannel(0)->Tag(), "20261201");
 
-    f.click(w.SwitchSkin());
-    w.subchannel(4)->show();
+    f.click(w.controls().SwitchSkin);
+    w.controls().subchannel[std::size_t(4)]->show();
     QSignalSpy clicked(&w, &TVscreen::subchannelClicked);
-    f.click(w.subchannel(4));
+    f.click(w.controls().subchannel[std::size_t(4)]);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toInt(), 4);
 
     w.setSwitchSkinVisible(false);
-    EXPECT_FALSE(w.SwitchSkin()->isVisible());
+    EXPECT_FALSE(w.controls().SwitchSkin->isVisible());
 }
 
 TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
@@ -499,15 +498,15 @@ TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
     TVscreen &w = *f.screen;
 
     w.showVolumeLevel(50);
-    ASSERT_EQ(w.vol1()->drawing().size(), 2u);
-    EXPECT_EQ(w.vol1()->drawing()[0].twips, QRectF(0, 0, 780, 135));
-    EXPECT_EQ(w.vol1()->drawing()[0].colour, QColor(0, 255, 0));
-    EXPECT_EQ(w.vol1()->drawing()[1].twips, QRectF(780, 0, 10, 135));
-    EXPECT_EQ(w.vol1()->drawing()[1].colour, QColor(0, 0, 255));
-    ASSERT_EQ(w.vol2()->drawing().size(), 1u);
-    EXPECT_EQ(w.vol2()->drawing()[0].twips, QRectF(780, 0, 10, 255));
+    ASSERT_EQ(w.controls().vol1->drawing().size(), 2u);
+    EXPECT_EQ(w.controls().vol1->drawing()[0].twips, QRectF(0, 0, 780, 135));
+    EXPECT_EQ(w.controls().vol1->drawing()[0].colour, QColor(0, 255, 0));
+    EXPECT_EQ(w.controls().vol1->drawing()[1].twips, QRectF(780, 0, 10, 135));
+    EXPECT_EQ(w.controls().vol1->drawing()[1].colour, QColor(0, 0, 255));
+    ASSERT_EQ(w.controls().vol2->drawing().size(), 1u);
+    EXPECT_EQ(w.controls().vol2->drawing()[0].twips, QRectF(780, 0, 10, 255));
     // Drawn pixels: green at the left of vol1, blue at the knob.
-    const QImage vol1 = w.vol1()->grab().toImage();
+    const QImage vol1 = w.controls().vol1->grab().toImage();
     EXPECT_EQ(QColor(vol1.pixel(10, 4)), QColor(0, 255, 0));
     EXPECT_EQ(QColor(vol1.pixel(52, 4)), QColor(0, 0, 255));
 
@@ -520,11 +519,11 @@ TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
     EXPECT_EQ(m.Maskit2.rect, (TwipsRect{m.TVPlayer.rect.Left, m.TVPlayer.rect.Top, m.TVPlayer.rect.Width,
                                          m.TVPlayer.rect.Height - 300}));
     EXPECT_EQ(f.TVPlayer2.videoWidget()->geometry(), f.TVPlayer.videoWidget()->geometry());
-    EXPECT_EQ(w.Maskit2()->height(), f.TVPlayer.videoWidget()->height() - 20);
+    EXPECT_EQ(w.controls().Maskit2->height(), f.TVPlayer.videoWidget()->height() - 20);
 
-    w.volumeImage()->setPicture(w.mute()->picture());
+    w.controls().volume->setPicture(w.controls().mute->picture());
     EXPECT_TRUE(w.isMutedPictureShown());
-    w.volumeImage()->setPicture(w.speak()->picture());
+    w.controls().volume->setPicture(w.controls().speak->picture());
     EXPECT_FALSE(w.isMutedPictureShown());
 }
 
@@ -541,7 +540,7 @@ TEST(TVscreenPlayers, EmptyScreenFollowsThePlayerState)
     for (const Case &c : cases) {
         f.TVPlayer.state = c.state;
         Q_EMIT f.TVPlayer.StatusChange();
-        EXPECT_EQ(f.screen->Maskit()->idle(), c.idle) << c.state;
+        EXPECT_EQ(f.screen->controls().Maskit->idle(), c.idle) << c.state;
     }
 }
 
@@ -549,22 +548,22 @@ TEST(TVscreenExit, CloseButtonOrder)
 {
     ScreenFixture f;
     f.start();
-    f.click(f.screen->SwitchSkin()); // expanded at 10200
-    f.press(f.screen->tv_open());
+    f.click(f.screen->controls().SwitchSkin); // expanded at 10200
+    f.press(f.screen->controls().tv_open);
     QWidget *dialog = f.screen->OpenFile();
     ASSERT_TRUE(dialog->isVisible());
-    f.screen->Timer1()->start();
-    f.screen->Timer4()->start();
+    f.screen->controls().Timer1->start();
+    f.screen->controls().Timer4->start();
     QSignalSpy unloaded(f.screen.get(), &TVscreen::unloaded);
 
     f.log.clear();
-    f.click(f.screen->tv_close());
+    f.click(f.screen->controls().tv_close);
     EXPECT_EQ(f.log, (QStringList{"DllUnregisterServer", "settings.Window/Height=7155",
                                   "settings.Window/Channel=Show", "settings.Window/Width=6885", "settings.sync",
                                   "TVPlayer.controls.stop", "TVPlayer.close", "end"}));
     EXPECT_FALSE(f.screen->isVisible());
     EXPECT_FALSE(dialog->isVisible());
-    for (QTimer *t : {f.screen->Timer1(), f.screen->Timer4(), f.screen->Timer5(), f.screen->Timer6()})
+    for (QTimer *t : {f.screen->controls().Timer1, f.screen->controls().Timer4, f.screen->controls().Timer5, f.screen->controls().Timer6})
         EXPECT_FALSE(t->isActive());
     // No unload handler runs after the close button.
     f.screen->close();
@@ -578,10 +577,9 @@ TEST(TVscreenExit, WindowCloseOrder)
     f.start();
     f.screen->resize(500, 480); // 7500 x 7200, base panel
     QCoreApplication::processEvents();
-    Catalogue catalogue;
-    catalogue.buttons = {{1, {60, 60, 1410, 285}, "一台", "No.1 一台", "http://a", "m"}};
+    CatalogueLayout catalogue;
+    catalogue.buttons = {{1, {60, 60, 1410, 285}, "一台", "一台", "No.1 一台", "http://a", "m"}};
     f.screen->buildChannelButtons(catalogue);
-    ChannelFlags[1] = "m";
     QWidget about;
     about.show();
     f.screen->registerWindowToUnload(&about);
@@ -595,9 +593,8 @@ TEST(TVscreenExit, WindowCloseOrder)
     EXPECT_FALSE(f.screen->isVisible());
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(f.screen->channelCount(), 0);
-    EXPECT_TRUE(ChannelFlags[1].isEmpty());
     EXPECT_EQ(unloaded.count(), 1);
-    EXPECT_FALSE(f.screen->Timer5()->isActive());
+    EXPECT_FALSE(f.screen->controls().Timer5->isActive());
 }
 
 TEST(TVscreenExit, StoredPlacementRoundTrip)
@@ -608,8 +605,8 @@ TEST(TVscreenExit, StoredPlacementRoundTrip)
     {
         ScreenFixture f;
         f.start();
-        f.click(f.screen->SwitchSkin());
-        f.click(f.screen->tv_close());
+        f.click(f.screen->controls().SwitchSkin);
+        f.click(f.screen->controls().tv_close);
         stored = f.settings.values;
     }
     EXPECT_EQ(stored["Window/Width"], QVariant("6885"));
@@ -618,5 +615,5 @@ TEST(TVscreenExit, StoredPlacementRoundTrip)
     next.settings.values = stored;
     next.start();
     EXPECT_FLOAT_EQ(next.screen->layout().W, 10210);
-    EXPECT_EQ(next.screen->SwitchSkin()->Tag(), "expand");
+    EXPECT_EQ(next.screen->controls().SwitchSkin->Tag(), "expand");
 }

@@ -55,30 +55,16 @@ bool waitUntil(Condition condition, int milliseconds = 3000)
     return true;
 }
 
-// Sets the system locale for one test and puts the old one back.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(std::uint32_t locale) : m_saved(SystemLocale) { SystemLocale = locale; }
-    ~LocaleScope() { SystemLocale = m_saved; }
-
-private:
-    std::uint32_t m_saved;
-};
-
+// The main window on a given system locale, with a converter that marks
+// what it converted.
 struct ScreenFixture
 {
-    ScreenFixture() : settings(&log), TVPlayer(&log), TVPlayer2(&log)
+    explicit ScreenFixture(std::uint32_t locale = LocaleChinesePrc)
+        : settings(&log), TVPlayer(&log), TVPlayer2(&log)
     {
-        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2);
-        screen->setTextConverter(markBig5);
+        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, LocaleRule{locale, markBig5});
         screen->setLibraryUnregister([this] { log.append("DllUnregisterServer"); });
         screen->setProgramEnd([this] { log.append("end"); });
-    }
-    ~ScreenFixture()
-    {
-        screen.reset();
-        ChannelFlags.fill(QString());
     }
 
     // load, show and activate, as the start-up does.

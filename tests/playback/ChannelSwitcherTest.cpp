@@ -25,21 +25,16 @@ QStringList sourcesNamed(int count)
 class ChannelSwitching : public PlaybackRig
 {
 protected:
-    void SetUp() override { ChannelFlags.fill(QString()); }
-    void TearDown() override { ChannelFlags.fill(QString()); }
-
     void make(std::uint32_t locale = LocaleChinesePrc)
     {
+        catalogue.setSite(Site);
         makePlayback(locale);
-        playback->switcher().setSiteAddress(Site);
     }
     ChannelSwitcher &switcher() { return playback->switcher(); }
 
     void addChannel(int k, const QString &name, const QStringList &sources, const QString &flags)
     {
-        view.captions[k] = name;
-        view.tags[k] = sources.join("@@");
-        ChannelFlags[std::size_t(k)] = flags;
+        catalogue.add(k, name, sources, flags);
     }
 };
 
@@ -98,7 +93,7 @@ TEST_F(ChannelSwitching, CallOrderOfAChannelStartByFlags)
         {"mr", false, false, true, true},   {"rfb", true, true, false, true},
     };
     make();
-    view.volume = 35;
+    volume.VolumeLevel = 35;
     for (const auto &c : cases) {
         addChannel(7, "CCTV-5", sources, c.flags);
         log.clear();
@@ -188,7 +183,6 @@ TEST_F(ChannelSwitching, EmptyTagGivesOneEmptySource)
 {
     make();
     addChannel(5, "Blank", {}, "m");
-    view.tags[5] = QString();
     switcher().startChannel(5);
     EXPECT_TRUE(view.subVisible[0]);
     EXPECT_EQ(view.subTag[0], "@@m");
@@ -245,15 +239,15 @@ TEST_F(ChannelSwitching, MutedStartMutesThePlayerOfTheFirstLetter)
         QStringList viewLog;
         FakePlaybackView v(&viewLog);
         RecordingStatistics stats(nullptr);
-        Playback p(w, r, v, messages, stats, LocaleRule{LocaleChinesePrc, markBig5});
-        v.captions[2] = "Two";
-        v.tags[2] = "http://x.example/s";
-        ChannelFlags[2] = c.flags;
+        TestCatalogue channels;
+        channels.add(2, "Two", {"http://x.example/s"}, c.flags);
+        VolumeState volumeState{50, false};
+        Playback p(w, r, v, channels.model, volumeState, messages, stats, LocaleRule{LocaleChinesePrc, markBig5});
         v.mutedPicture = c.muted;
         p.switcher().startChannel(2);
         EXPECT_EQ(w.ownCalls.contains("settings.mute=true"), c.wmpMute);
         EXPECT_EQ(r.ownCalls.contains("SetMute=true"), c.realMute);
-        EXPECT_EQ(v.realMuted, c.realMutedState);
+        EXPECT_EQ(volumeState.RealMuted, c.realMutedState);
         // The reset always unmutes the "r" player first.
         EXPECT_TRUE(r.ownCalls.contains("SetMute=false"));
     }
@@ -267,12 +261,12 @@ TEST_F(ChannelSwitching, StatisticsHitOnlyWithASiteAddress)
     switcher().startChannel(1);
     EXPECT_EQ(statistics.sent.size(), 2);
     for (const QString &site : {QString(), QStringLiteral("   "), QStringLiteral("file:///tmp/x")}) {
-        switcher().setSiteAddress(site);
+        catalogue.setSite(site);
         switcher().startChannel(1);
     }
     EXPECT_EQ(statistics.sent.size(), 2);
     // Sub-channel switches, play and stop send nothing.
-    switcher().setSiteAddress(Site);
+    catalogue.setSite(Site);
     switcher().switchSubchannel(0);
     switcher().play();
     switcher().stop();

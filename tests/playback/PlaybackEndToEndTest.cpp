@@ -19,6 +19,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
 #include "catalogue/ChannelCatalogue.h"
+#include "mainwindow/PointerState.h"
+#include "playback/VolumeState.h"
 #include "app/CatalogueInstall.h"
 
 #include <gtest/gtest.h>
@@ -187,18 +189,17 @@ const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K/S  缓
 struct PlayerWindow
 {
     explicit PlayerWindow(const QString &records)
-        : wmp(config()), real(config()), window(settings, wmp, real)
+        : wmp(config()), real(config()), window(settings, wmp, real, rule)
     {
         window.load();
-        const Catalogue catalogue = buildCatalogue(records, LocaleChinesePrc, window.catalogueFrame(),
-                                                   [](const QString &s) { return s; });
-        installCatalogue(window, catalogue);
-        playback = new TVscreenPlayback(window, LocaleRule{LocaleChinesePrc, {}}, &statistics);
+        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
+        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
         window.show();
         window.switchPanel();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    ~PlayerWindow() { ChannelFlags.fill(QString()); }
+    // The maker's site, where the statistics hits go.
+    void setSiteAddress(const QString &site) { catalogue.setListSettings({{}, site, {}, {}, {}}); }
 
     static MpvEngineConfig config()
     {
@@ -227,8 +228,8 @@ struct PlayerWindow
         QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
         QCoreApplication::processEvents();
     }
-    QString info() const { return window.info()->text(); }
-    QString clock() const { return window.PlayTime()->text(); }
+    QString info() const { return window.controls().info->text(); }
+    QString clock() const { return window.controls().PlayTime->text(); }
 
     // The share of the video widget's pixels that are neither black nor grey:
     // the test picture is mostly coloured bars.
@@ -262,6 +263,10 @@ struct PlayerWindow
 
     MpvWmpControl wmp;
     MpvRealControl real;
+    const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
+    ChannelCatalogue catalogue;
+    VolumeState volume;
+    PointerState pointer;
     MemorySettingsStore settings;
     TVscreen window;
     HttpStatisticsRequest statistics;
@@ -280,9 +285,9 @@ TEST_F(PlaybackEndToEnd, ClickOnALiveChannelPlaysItInTheWindow)
 {
     PlayerWindow w(QStringLiteral("Clip|%1|mf##Live|%2|m")
                        .arg(media->url("clip.mp4"), media->url("live.ts")));
-    w.playback->setSiteAddress(media->url(""));
-    StatusLog status(w.window.info());
-    status.after(w.window.Timer1(), &QTimer::timeout);
+    w.setSiteAddress(media->url(""));
+    StatusLog status(w.window.controls().info);
+    status.after(w.window.controls().Timer1, &QTimer::timeout);
     w.click(w.window.ChangeChannel(2));
     EXPECT_EQ(w.window.windowTitle(), "Kestova---Live");
     EXPECT_EQ(w.info(), "开始搜索-->Live");
@@ -291,7 +296,7 @@ TEST_F(PlaybackEndToEnd, ClickOnALiveChannelPlaysItInTheWindow)
         << status.dump();
     // Timer1 reports the rate once buffering is done, then stops.
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, 5000)) << status.dump();
-    EXPECT_FALSE(w.window.Timer1()->isActive());
+    EXPECT_FALSE(w.window.controls().Timer1->isActive());
     // From the start text through buffering texts (if a tick came while the
     // cache filled) to the rate text.
     const QStringList seen = status.texts();
@@ -303,7 +308,7 @@ TEST_F(PlaybackEndToEnd, ClickOnALiveChannelPlaysItInTheWindow)
     // The clock runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:02"; }, 8000)) << w.clock().toStdString();
     EXPECT_EQ(w.wmp.duration(), 0); // live: no progress bar
-    EXPECT_TRUE(w.window.Picture3()->drawing().empty());
+    EXPECT_TRUE(w.window.controls().Picture3->drawing().empty());
 
     if (onScreen()) {
         QWidget *video = w.wmp.videoWidget();
@@ -318,20 +323,20 @@ TEST_F(PlaybackEndToEnd, OnDemandClipDrawsTheProgressBar)
     PlayerWindow w(QStringLiteral("Clip|%1|mf").arg(media->url("clip.mp4")));
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:02"; }, kPlayTimeoutMs)) << w.clock().toStdString();
-    ASSERT_FALSE(w.window.Picture3()->drawing().empty());
-    const auto box = w.window.Picture3()->drawing().back();
+    ASSERT_FALSE(w.window.controls().Picture3->drawing().empty());
+    const auto box = w.window.controls().Picture3->drawing().back();
     EXPECT_EQ(box.colour, QColor(0, 0, 255));
     EXPECT_GT(box.twips.width(), 0.3 * w.window.layout().Picture1.rect.Width);
     EXPECT_LT(box.twips.width(), 0.95 * w.window.layout().Picture1.rect.Width);
 
     // Stop pauses an on-demand clip: the position stays.
-    w.click(w.window.tv_stop());
+    w.click(w.window.controls().tv_stop);
     EXPECT_EQ(w.info(), "播放已经被用户停止！  Kestova");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() != WmpControl::Playing; }, 3000));
     const double paused = w.wmp.currentPosition();
     QTest::qWait(600);
     EXPECT_NEAR(w.wmp.currentPosition(), paused, 0.05);
-    w.click(w.window.tv_play());
+    w.click(w.window.controls().tv_play);
     EXPECT_EQ(w.info(), "开始搜索-->Clip");
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.currentPosition() > paused + 0.3; }, 5000));
 }
@@ -341,11 +346,11 @@ TEST_F(PlaybackEndToEnd, SecondSourceSwitchesWithItsSubchannelButton)
     PlayerWindow w(QStringLiteral("Two|%1@@%2|m").arg(media->url("clip.mp4"), media->url("live.ts")));
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
-    ASSERT_TRUE(w.window.subchannel(1)->isVisible());
-    EXPECT_FALSE(w.window.subchannel(2)->isVisible());
-    EXPECT_EQ(w.window.subchannel(1)->toolTip(), "选频2");
+    ASSERT_TRUE(w.window.controls().subchannel[std::size_t(1)]->isVisible());
+    EXPECT_FALSE(w.window.controls().subchannel[std::size_t(2)]->isVisible());
+    EXPECT_EQ(w.window.controls().subchannel[std::size_t(1)]->toolTip(), "选频2");
 
-    w.click(w.window.subchannel(1));
+    w.click(w.window.controls().subchannel[std::size_t(1)]);
     EXPECT_EQ(w.info(), "切换到选频2收看");
     EXPECT_EQ(w.wmp.URL(), media->url("live.ts"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing && w.wmp.duration() == 0; },
@@ -366,7 +371,7 @@ TEST_F(PlaybackEndToEnd, ClosedPortShowsTheChannelNameWithTheError)
 TEST_F(PlaybackEndToEnd, RealChannelGoesThroughConnectingAndBufferingToPlaying)
 {
     PlayerWindow w(QStringLiteral("Rm|%1|r").arg(media->url("clip.rm")));
-    StatusLog status(w.window.info());
+    StatusLog status(w.window.controls().info);
     status.after(&w.real, &RealControl::OnPlayStateChange);
     status.after(&w.real, &RealControl::OnBuffering);
     BoxCloser boxes;
@@ -375,17 +380,17 @@ TEST_F(PlaybackEndToEnd, RealChannelGoesThroughConnectingAndBufferingToPlaying)
     std::optional<bool> coveredWhileContacting;
     QObject::connect(&w.real, &RealControl::OnPlayStateChange, &w.window, [&](int, int state) {
         if (state == RealControl::Contacting && !coveredWhileContacting)
-            coveredWhileContacting = w.window.Maskit2()->isVisible();
+            coveredWhileContacting = w.window.controls().Maskit2->isVisible();
     });
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return coveredWhileContacting.has_value(); }, kPlayTimeoutMs)) << status.dump();
     EXPECT_TRUE(*coveredWhileContacting) << status.dump();
-    EXPECT_FALSE(w.window.tv_fit()->isVisible());
+    EXPECT_FALSE(w.window.controls().tv_fit->isVisible());
     EXPECT_TRUE(w.real.videoWidget()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << status.dump();
     // Without the "b" flag the cover goes once the clip plays.
-    EXPECT_FALSE(w.window.Maskit2()->isVisible());
+    EXPECT_FALSE(w.window.controls().Maskit2->isVisible());
     const QStringList seen = status.texts();
     const auto at = [&](const QString &text) { return seen.indexOf(text); };
     // The connecting event may come within the click's own message pumping,
@@ -406,12 +411,12 @@ TEST_F(PlaybackEndToEnd, RtspChannelPlaysInTheRealPlayer)
     RtspStream rtsp;
     ASSERT_TRUE(rtsp.ok());
     PlayerWindow w(QStringLiteral("Cam|%1|rb").arg(rtsp.url()));
-    StatusLog status(w.window.info());
+    StatusLog status(w.window.controls().info);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs))
         << status.dump();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:01"; }, 8000)) << w.clock().toStdString();
     // The "b" flag keeps the cover up.
-    EXPECT_TRUE(w.window.Maskit2()->isVisible());
+    EXPECT_TRUE(w.window.controls().Maskit2->isVisible());
     EXPECT_TRUE(RateText.match(w.info()).hasMatch()) << status.dump();
 }

@@ -9,6 +9,8 @@
 #include "platform/StatisticsRequest.h"
 #include "playback/Playback.h"
 #include "playback/PlaybackView.h"
+#include "playback/VolumeState.h"
+#include "catalogue/ChannelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +63,7 @@ public:
         subVisible.at(std::size_t(k)) = v;
         record(QStringLiteral("subchannel(%1).Visible=").arg(k) + onOff(v));
     }
-    QString channelCaption(int k) const override { return captions.count(k) ? captions.at(k) : QString(); }
-    QString channelTag(int k) const override { return tags.count(k) ? tags.at(k) : QString(); }
     bool isMutedPictureShown() const override { return mutedPicture; }
-    int volumeLevel() const override { return volume; }
-    void setRealMuted(bool m) override { realMuted = m; record("RealMuted=" + onOff(m)); }
     bool isSeekDragging() const override { return seekDragging; }
     void processPendingEvents() override
     {
@@ -80,12 +78,9 @@ public:
     bool tvFitVisible = true, maskit2Visible = false, realVisible = false, groupVisible = false;
     std::array<QString, 16> subTag, subTip;
     std::array<bool, 16> subVisible{};
-    bool realMuted = false;
     // Window state the code reads.
     float picture1WidthValue = 6540, picture3WidthValue = 6570;
-    std::map<int, QString> captions, tags;
     bool mutedPicture = false;
-    int volume = 50;
     bool seekDragging = false;
     // Runs inside every message-pump yield, as a tick or event would.
     std::function<void()> onDoEvents;
@@ -125,17 +120,47 @@ public:
 // A stand-in for the GB2312-to-Big5 table that shows what was converted.
 inline QString markBig5(const QString &s) { return "<big5>" + s + "</big5>"; }
 
+// A catalogue that tests fill channel by channel; the numbers in between get
+// blank channels, as numbering stays dense.
+struct TestCatalogue
+{
+    void add(int k, const QString &name, const QStringList &sources, const QString &flags)
+    {
+        if (int(entries.size()) < k)
+            entries.resize(std::size_t(k));
+        ChannelButtonEntry &entry = entries[std::size_t(k - 1)];
+        entry.index = k;
+        entry.name = entry.caption = name;
+        entry.tag = sources.join("@@");
+        entry.flags = flags;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].index = int(i) + 1;
+        model.setChannels(entries);
+    }
+    void setSite(const QString &site)
+    {
+        ListSettings settings = model.listSettings();
+        settings.SiteAddress = site;
+        model.setListSettings(settings);
+    }
+
+    std::vector<ChannelButtonEntry> entries;
+    ChannelCatalogue model;
+};
+
 // Both players, the window and the playback objects over them, with one log.
 class PlaybackRig : public testing::Test
 {
 protected:
     void makePlayback(std::uint32_t locale)
     {
-        playback = std::make_unique<Playback>(wmp, real, view, messages, statistics,
+        playback = std::make_unique<Playback>(wmp, real, view, catalogue.model, volume, messages, statistics,
                                               LocaleRule{locale, markBig5});
     }
     PlaybackState &state() { return playback->state(); }
 
+    TestCatalogue catalogue;
+    VolumeState volume{50, false};
     QStringList log;
     FakeWmpControl wmp{&log};
     FakeRealControl real{&log};

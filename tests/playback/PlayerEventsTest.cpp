@@ -45,7 +45,7 @@ TEST_F(PlayerEventsFixture, TheWindowsOwnTimersAreDriven)
     // ticks, but the window decides when Timer5 runs (its exits stop it).
     QTimer timer1, timer5;
     timer1.setSingleShot(true);
-    Playback p(wmp, real, view, messages, statistics, LocaleRule{LocaleChinesePrc, markBig5},
+    Playback p(wmp, real, view, catalogue.model, volume, messages, statistics, LocaleRule{LocaleChinesePrc, markBig5},
                PlaybackTimers{&timer1, &timer5});
     EXPECT_EQ(&p.events().Timer1(), &timer1);
     EXPECT_EQ(&p.events().Timer5(), &timer5);
@@ -304,7 +304,7 @@ TEST_F(PlayerEventsFixture, ABoxRaisedWhileAnotherIsOpenFollowsIt)
         }
     } presenter;
     presenter.player = &real;
-    Playback p(wmp, real, view, presenter, statistics, LocaleRule{LocaleChinesePrc, markBig5});
+    Playback p(wmp, real, view, catalogue.model, volume, presenter, statistics, LocaleRule{LocaleChinesePrc, markBig5});
     Q_EMIT real.OnClipClosed(0, 0, {});
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
