@@ -1,5 +1,7 @@
 #include "catalogue/ChannelCatalogue.h"
 
+#include "catalogue/CatalogueLog.h"
+
 #include <QStringList>
 
 namespace kestova {
@@ -31,8 +33,11 @@ CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule
         const QStringList fields = record.split(QLatin1Char('|'));
         // An empty record (from a doubled or trailing "##") or one without
         // sources and flags makes no channel.
-        if (record.isEmpty() || fields.size() < 3)
+        if (record.isEmpty() || fields.size() < 3) {
+            if (!record.isEmpty())
+                qCDebug(lcCatalogue) << "record without sources and flags skipped:" << record.left(80);
             continue;
+        }
 
         const int i = int(result.buttons.size());
         ChannelButtonEntry entry;
@@ -66,6 +71,7 @@ CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule
         result.buttons.push_back(std::move(entry));
     }
 
+    qCDebug(lcCatalogue) << result.buttons.size() << "channels built";
     const TwipsRect &last = result.buttons.empty() ? frame.templateButton : result.buttons.back().geometry;
     if (last.Top + last.Height > ViewportHeight)
         result.morechannelHeight = last.Top + last.Height + ListGap;

@@ -1,5 +1,6 @@
 #include "catalogue/ChannelListReading.h"
 
+#include "catalogue/CatalogueLog.h"
 #include "platform/FileAccess.h"
 #include "platform/ProgramDirectory.h"
 #include "catalogue/ChannelListFormat.h"
@@ -21,6 +22,8 @@ ChannelLists readChannelLists(const QString &programDirectory)
     if (fileExists(plainPath)) {
         if (const auto bytes = readWholeFile(plainPath))
             plainPart = readPlainList(*bytes);
+        else
+            qCDebug(lcCatalogue) << "cannot read" << plainPath;
     }
 
     const QString scrambledPath = listFilePath(programDirectory, QLatin1String(ScrambledListFileName));
@@ -28,9 +31,12 @@ ChannelLists readChannelLists(const QString &programDirectory)
         const auto bytes = readWholeFile(scrambledPath);
         const auto scrambled = bytes ? readScrambledList(*bytes) : std::nullopt;
         if (!scrambled) {
+            qCDebug(lcCatalogue) << scrambledPath << (bytes ? "has no usable trailer" : "cannot be read")
+                                 << "- no channel is built";
             lists.usable = false;
             return lists;
         }
+        qCDebug(lcCatalogue) << "list version" << scrambled->F1 << "from" << scrambledPath;
         lists.scrambledListRead = true;
         lists.versionTag = scrambled->F1;
         lists.siteAddress = scrambled->F2;
