@@ -1,15 +1,27 @@
 // Shows the main window with the bundled channel list in the base and the
-// expanded panel and saves a picture of each:
-//   mainwindow_preview <list records file> <base.png> <expanded.png>
-// Run it under Xvfb (or the offscreen platform) to make the screenshots.
+// expanded panel and saves a picture of each, and of the open-media dialog
+// beside the window when a fourth file is given:
+//   mainwindow_preview <list records file> <base.png> <expanded.png> [dialog.png]
+// The texts follow the system locale (LANG=zh_TW.UTF-8 shows the Taiwan
+// forms). Run it under Xvfb (or the offscreen platform) to make the
+// screenshots.
 #include "PreviewWindow.h"
 
+#include "mainwindow/OpenFile.h"
+#include "mainwindow/PointerState.h"
+#include "mainwindow/TVscreenPlayback.h"
+#include "platform/FileDialogs.h"
+#include "platform/StatisticsRequest.h"
+#include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
+#include "widgets/SkinImage.h"
 
 #include "DravoButton.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <clocale>
@@ -17,15 +29,25 @@
 
 using namespace kestova;
 
+namespace {
+
+// The preview sends no statistics hits.
+struct NoStatistics final : StatisticsRequest
+{
+    void send(const QUrl &) override {}
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <records file> <base.png> <expanded.png>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <records file> <base.png> <expanded.png> [dialog.png]\n", argv[0]);
         return 2;
     }
-    preview::PreviewWindow w;
+    preview::PreviewWindow w(LocaleRule::fromSystem());
     w.screen->load();
     w.fill(QString::fromLocal8Bit(argv[1]), 24);
     w.screen->setListVersionTag(QStringLiteral("2026.12.01"));
@@ -42,5 +64,25 @@ int main(int argc, char **argv)
     w.screen->controls().subchannel[std::size_t(2)]->show();
     QTest::qWait(300);
     ok = w.screen->grab().save(QString::fromLocal8Bit(argv[3])) && ok;
+
+    if (argc == 5) {
+        w.screen->switchPanel();
+        ChannelCatalogue catalogue;
+        VolumeState volume;
+        PointerState pointer;
+        NoStatistics statistics;
+        auto *playback = new TVscreenPlayback(*w.screen, catalogue, volume, pointer, w.rule, &statistics);
+        QtFileDialogs dialogs;
+        OpenFile dialog(playback->playback().openMedia(), dialogs, w.rule);
+        w.screen->setOpenFileDialog(&dialog);
+        QTest::mouseClick(w.screen->controls().tv_open, Qt::LeftButton);
+        dialog.MovieUrl()->setText(QStringLiteral("http://live.kestova.example/cctv1.asf"));
+        (void)QTest::qWaitForWindowExposed(&dialog);
+        QTest::qWait(400);
+        // The window and the dialog beside it, as the screen shows them.
+        const QRect area = w.screen->frameGeometry().united(dialog.frameGeometry()).adjusted(-8, -8, 8, 8);
+        const QPixmap shot = w.screen->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        ok = shot.save(QString::fromLocal8Bit(argv[4])) && ok;
+    }
     return ok ? 0 : 1;
 }

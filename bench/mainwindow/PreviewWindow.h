@@ -48,7 +48,8 @@ inline QString recordText(const QString &listFile, int count)
 
 struct PreviewWindow
 {
-    PreviewWindow()
+    explicit PreviewWindow(LocaleRule localeRule = {LocaleChinesePrc, [](const QString &t) { return t; }})
+        : rule(std::move(localeRule))
     {
         screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, rule);
         screen->setLibraryUnregister([] {});
@@ -61,8 +62,8 @@ struct PreviewWindow
                          buildCatalogue(recordText(listFile, channels), rule, screen->catalogueFrame()));
     }
 
-    // A Chinese system, the names shown as the list has them.
-    const LocaleRule rule{LocaleChinesePrc, [](const QString &t) { return t; }};
+    // A Chinese system, the names shown as the list has them, unless told.
+    const LocaleRule rule;
     ChannelCatalogue catalogue;
     MemorySettingsStore settings;
     test::FakeWmpControl TVPlayer;

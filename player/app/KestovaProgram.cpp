@@ -2,15 +2,21 @@
 
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
+#include "mainwindow/OpenFile.h"
+#include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/TVscreenPlayback.h"
+#include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
+
+#include <QTimer>
 
 namespace kestova {
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
     : m_localeRule(LocaleRule::fromSystem())
     , m_settings(std::make_unique<QtSettingsStore>())
+    , m_fileDialogs(std::make_unique<QtFileDialogs>())
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
 {
@@ -39,6 +45,11 @@ TVscreen &KestovaProgram::loadMainWindow()
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
     m_window->load();
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
+    new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    // The open-media dialog is loaded hidden with the window.
+    m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
+    m_window->setOpenFileDialog(m_openFile.get());
+    QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
     return *m_window;
 }
 

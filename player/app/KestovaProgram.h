@@ -14,6 +14,8 @@ namespace kestova {
 
 class MpvRealControl;
 class MpvWmpControl;
+class OpenFile;
+class QtFileDialogs;
 class QtSettingsStore;
 class TVscreenPlayback;
 
@@ -46,11 +48,14 @@ private:
     PointerState m_pointer;
     QString m_programVersion;
     std::unique_ptr<QtSettingsStore> m_settings;
+    std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
     std::unique_ptr<MpvRealControl> m_tvPlayer2;
     std::unique_ptr<StartForm> m_startForm;
     std::unique_ptr<TVscreen> m_window;
     TVscreenPlayback *m_playback = nullptr; // a child of m_window
+    // After the window: the dialog goes first, it starts the window's players.
+    std::unique_ptr<OpenFile> m_openFile;
 };
 
 } // namespace kestova

@@ -448,11 +448,7 @@ void TVscreen::alignRealPlayerToTVPlayer()
 
 void TVscreen::showVolumeLevel(int percent)
 {
-    for (const VolumeBox &box : volumeDisplay(percent, design::Vol1Rect.Width)) {
-        PictureBox *target = box.target == VolumeBox::vol1 ? m_ui.vol1 : m_ui.vol2;
-        const float height = box.target == VolumeBox::vol1 ? design::Vol1Rect.Height : design::Vol2Rect.Height;
-        target->fillBox(box.x1, 0, box.x2, height, box.colour);
-    }
+    m_ui.drawVolume(volumeDisplay(percent, design::Vol1Rect.Width));
 }
 
 bool TVscreen::isMutedPictureShown() const

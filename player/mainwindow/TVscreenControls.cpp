@@ -183,6 +183,15 @@ void TVscreenControls::releaseVideo(QWidget &window)
     }
 }
 
+void TVscreenControls::drawVolume(const std::vector<VolumeBox> &boxes) const
+{
+    for (const VolumeBox &box : boxes) {
+        PictureBox *target = box.target == VolumeBox::vol1 ? vol1 : vol2;
+        const float height = box.target == VolumeBox::vol1 ? design::Vol1Rect.Height : design::Vol2Rect.Height;
+        target->fillBox(box.x1, 0, box.x2, height, box.colour);
+    }
+}
+
 QWidget *TVscreenControls::byName(const QString &name, QWidget &window) const
 {
     const std::pair<const char *, QWidget *> controls[] = {

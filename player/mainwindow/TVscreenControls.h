@@ -5,6 +5,7 @@
 // its adapters read access; the behaviour lives in TVscreen and in the
 // classes wired to these controls.
 
+#include "mainwindow/VolumeDisplay.h"
 #include "platform/Twips.h"
 
 #include <array>
@@ -114,6 +115,9 @@ struct TVscreenControls
     QTimer *Timer4 = nullptr; // 10 ms, the channel list's scrolling
     QTimer *Timer5 = nullptr; // 1000 ms, the clock and the progress bar
     QTimer *Timer6 = nullptr; // 50 ms, keeps the open-media dialog in place
+
+    // Draws volume boxes on vol1 and vol2 over their full heights.
+    void drawVolume(const std::vector<VolumeBox> &boxes) const;
 
     // A control by its design name, for the texts set by name (nullptr when
     // the name is none of the texted controls).

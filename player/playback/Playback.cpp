@@ -1,5 +1,7 @@
 #include "playback/Playback.h"
 
+#include "platform/FileAccess.h"
+
 namespace kestova {
 
 Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
@@ -14,6 +16,7 @@ Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &v
                windowTimers.Timer5 ? *windowTimers.Timer5 : *m_ownTimer5)
     , m_switcher(tvPlayer, tvPlayer2, view, catalogue, m_state, volume, m_events.Timer1(), statistics,
                  localeRule)
+    , m_openMedia(tvPlayer, tvPlayer2, view, m_switcher, m_state, volume, m_events.Timer1(), &fileExists)
 {
     if (m_ownTimer5)
         m_ownTimer5->start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/ChannelSwitcher.h"
+#include "playback/OpenMedia.h"
 #include "platform/LocaleRule.h"
 #include "playback/PlaybackState.h"
 #include "playback/PlayerEvents.h"
@@ -27,8 +28,9 @@ struct PlaybackTimers
     QTimer *Timer5 = nullptr;
 };
 
-// Playback of the main window in one piece: the state both halves share,
-// the player events with their timers, and channel switching.
+// Playback of the main window in one piece: the state its parts share, the
+// player events with their timers, channel switching, and the start of what
+// the open-media dialog confirms.
 class Playback : public QObject
 {
     Q_OBJECT
@@ -41,12 +43,14 @@ public:
     PlaybackState &state() { return m_state; }
     PlayerEvents &events() { return m_events; }
     ChannelSwitcher &switcher() { return m_switcher; }
+    OpenMedia &openMedia() { return m_openMedia; }
 
 private:
     std::unique_ptr<QTimer> m_ownTimer1, m_ownTimer5;
     PlaybackState m_state;
     PlayerEvents m_events;
     ChannelSwitcher m_switcher;
+    OpenMedia m_openMedia;
 };
 
 } // namespace kestova

@@ -89,10 +89,14 @@ public:
         playlist.append(media);
         record("currentPlaylist.appendItem=" + media);
     }
+    // The current playlist as the control keeps it: the URL set last, then
+    // the items appended; an item's "title" is its file name.
     QString playlistItemInfo(int index, const QString &attribute) const override
     {
-        return index >= 0 && index < playlist.size() && attribute == "title" ? playlist.at(index)
-                                                                             : QString();
+        const QStringList items = QStringList{url} + playlist;
+        if (attribute != "title" || index < 0 || index >= items.size())
+            return {};
+        return items.at(index).section(QLatin1Char('/'), -1);
     }
     qint32 errorCode() const override { return error; }
     void setFullScreen(bool f) override { record(QStringLiteral("fullScreen=") + flag(f)); }

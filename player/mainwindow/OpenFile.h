@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/LocaleRule.h"
+#include "platform/MessageBoxPresenter.h"
+#include "playback/OpenMedia.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+
+class DravoButton;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace kestova {
+
+class FileDialogs;
+class PictureBox;
+
+// The open-media dialog: a small top-most window where the user types,
+// pastes or browses for a media file or URL and starts it in the main
+// window's players. It is hidden, never unloaded, while the program runs, so
+// MovieUrl keeps the last input. Dragging PromptTip moves it and detaches it
+// from the main window.
+class OpenFile : public QWidget
+{
+    Q_OBJECT
+public:
+    OpenFile(OpenMedia &openMedia, FileDialogs &fileDialogs, const LocaleRule &localeRule,
+             QWidget *parent = nullptr);
+    ~OpenFile() override;
+
+    // The open dialog's title and filter list, in the order offered.
+    static QString browseTitle();
+    static QString browseFilters();
+
+    QLineEdit *MovieUrl() const { return m_MovieUrl; }
+    DravoButton *BrwFile() const { return m_BrwFile; }
+    DravoButton *FileOK() const { return m_FileOK; }
+    DravoButton *CancelFile() const { return m_CancelFile; }
+    QRadioButton *MediaSelect(int i) const { return m_MediaSelect.at(std::size_t(i)); }
+    QLabel *PromptTip() const { return m_PromptTip; }
+
+Q_SIGNALS:
+    // The user started dragging the dialog: it no longer follows the main
+    // window (its Timer6 stops).
+    void detached();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void browse();
+    void confirm();
+
+    OpenMedia &m_openMedia;
+    FileDialogs &m_fileDialogs;
+    LocaleRule m_rule;
+    MessageBoxPresenter m_messages;
+
+    QLineEdit *m_MovieUrl = nullptr;
+    DravoButton *m_BrwFile = nullptr;
+    DravoButton *m_FileOK = nullptr;
+    DravoButton *m_CancelFile = nullptr;
+    std::array<QRadioButton *, 2> m_MediaSelect{};
+    QLabel *m_PromptTip = nullptr;
+    PictureBox *m_Image1 = nullptr;
+
+    bool m_tipDragging = false;
+    QPoint m_tipGrab; // where the label was pressed, in its own pixels
+};
+
+} // namespace kestova
