@@ -2,13 +2,11 @@
 // the real Qt dialog driven as a user would, choosing a file or cancelling.
 
 #include "platform/FileDialogs.h"
+#include "support/FileDialogAnswer.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,47 +32,6 @@ TEST(FileDialogs, BarSeparatedFiltersInQtSyntaxAndOrder)
     EXPECT_TRUE(qtFileFilters("").isEmpty());
 }
 
-namespace {
-
-// Answers the file dialog that opens next as a user does: types the file's
-// full path into its name field and confirms, or cancels when there is no
-// file. Polls, since the dialog opens inside the call under test, and goes
-// on until the dialog has closed.
-class DialogAnswer
-{
-public:
-    explicit DialogAnswer(QString file) : m_file(std::move(file))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
-        m_poll.start(20);
-    }
-    QStringList filtersSeen;
-
-private:
-    void answer()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            filtersSeen = dialog->nameFilters();
-            if (m_file.isEmpty()) {
-                dialog->reject();
-            } else {
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->setText(m_file);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            }
-            return;
-        }
-    }
-
-    QString m_file;
-    QTimer m_poll;
-};
-
-} // namespace
 
 TEST(FileDialogs, QtDialogReturnsTheChosenFileOrNothing)
 {
@@ -86,10 +43,10 @@ TEST(FileDialogs, QtDialogReturnsTheChosenFileOrNothing)
 
     QtFileDialogs dialogs;
     {
-        DialogAnswer choose(path);
+        test::FileDialogAnswer choose(path);
         EXPECT_EQ(dialogs.openFile(nullptr, "打开影音文件", "Real(*.rm)|*.rm;*.rmvb|All|*.*|"), path);
         EXPECT_EQ(choose.filtersSeen, (QStringList{"Real(*.rm) (*.rm *.rmvb)", "All (*.*)"}));
     }
-    DialogAnswer cancel{QString()};
+    test::FileDialogAnswer cancel{QString()};
     EXPECT_EQ(dialogs.openFile(nullptr, "打开影音文件", "All|*.*|"), std::nullopt);
 }

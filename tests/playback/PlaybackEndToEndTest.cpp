@@ -8,20 +8,8 @@
 // screenshot of the window with a playing channel.
 
 #include "MediaSuite.h"
+#include "PlayerWindow.h"
 
-#include "DravoButton.h"
-#include "widgets/PictureBox.h"
-#include "widgets/SkinImage.h"
-#include "mainwindow/TVscreen.h"
-#include "mainwindow/TVscreenPlayback.h"
-#include "engine/MpvRealControl.h"
-#include "engine/MpvWmpControl.h"
-#include "platform/SettingsStore.h"
-#include "platform/StatisticsRequest.h"
-#include "catalogue/ChannelCatalogue.h"
-#include "mainwindow/PointerState.h"
-#include "playback/VolumeState.h"
-#include "app/CatalogueInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +34,9 @@
 #include <optional>
 
 using namespace kestova;
-using kestova::test::MediaFixture;
+using namespace kestova::test;
 
 namespace {
-
-constexpr int kPlayTimeoutMs = 20000;
-
-bool onScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 // The first of four free UDP ports in a row (RTP and RTCP for video and
 // sound), even as RTP wants; two test programs running at once must not share
@@ -127,150 +111,6 @@ private:
     QProcess m_server, m_push;
     int m_clientPort = 0;
     bool m_ok = false;
-};
-
-// Every text the status line showed, in order, without repeats. The label
-// is read every few milliseconds and right after each player event and
-// timer tick (these connections come after playback's own, so they run
-// after its handlers have set their texts).
-class StatusLog
-{
-public:
-    explicit StatusLog(const QLabel *info) : m_info(info)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { sample(); });
-        m_poll.start(5);
-        sample();
-    }
-    template<typename Sender, typename Signal> void after(Sender *sender, Signal signal)
-    {
-        QObject::connect(sender, signal, &m_poll, [this] { sample(); });
-    }
-    void sample()
-    {
-        const QString t = m_info->text();
-        if (m_texts.isEmpty() || m_texts.last() != t)
-            m_texts << t;
-    }
-    const QStringList &texts() const { return m_texts; }
-    std::string dump() const { return m_texts.join(QStringLiteral(" | ")).toStdString(); }
-
-private:
-    const QLabel *m_info;
-    QTimer m_poll;
-    QStringList m_texts;
-};
-
-// Texts of modal boxes that opened, each closed again with OK.
-class BoxCloser
-{
-public:
-    BoxCloser()
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->accept();
-            }
-        });
-        m_poll.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_poll;
-};
-
-const QRegularExpression RateText(QStringLiteral("^播放速度\\d+K/S  Kestova$"));
-const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K/S  缓冲>>>\\d+％  Kestova$"));
-
-// The main window over the real players with a channel list, shown in the
-// expanded panel so the channel buttons can be clicked.
-struct PlayerWindow
-{
-    explicit PlayerWindow(const QString &records)
-        : wmp(config()), real(config()), window(settings, wmp, real, rule)
-    {
-        window.load();
-        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
-        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
-        window.show();
-        window.switchPanel();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    // The maker's site, where the statistics hits go.
-    void setSiteAddress(const QString &site) { catalogue.setListSettings({{}, site, {}, {}, {}}); }
-
-    static MpvEngineConfig config()
-    {
-        MpvEngineConfig c;
-        c.video = onScreen() ? MpvEngineConfig::Video::Auto : MpvEngineConfig::Video::None;
-        c.audioOutput = QStringLiteral("null");
-        c.networkTimeoutSeconds = 5;
-        return c;
-    }
-
-    // A click as the window system delivers it: the pointer comes over the
-    // control, then the left button goes down and up.
-    void click(QWidget *control)
-    {
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(control->isVisible());
-        QWindow *handle = window.windowHandle();
-        const QPoint p = control->mapTo(&window, control->rect().center());
-        // From a corner of the window, so the pointer really arrives.
-        QTest::mouseMove(handle, QPoint(1, 1));
-        QCoreApplication::processEvents();
-        QCursor::setPos(window.mapToGlobal(p));
-        QTest::mouseMove(handle, p);
-        QCoreApplication::processEvents();
-        QTest::mousePress(handle, Qt::LeftButton, {}, p);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
-        QCoreApplication::processEvents();
-    }
-    QString info() const { return window.controls().info->text(); }
-    QString clock() const { return window.controls().PlayTime->text(); }
-
-    // The share of the video widget's pixels that are neither black nor grey:
-    // the test picture is mostly coloured bars.
-    double colouredShare(QWidget *video)
-    {
-        QImage image;
-        if (auto *gl = qobject_cast<QOpenGLWidget *>(video))
-            image = gl->grabFramebuffer();
-        else
-            image = video->grab().toImage();
-        if (image.isNull())
-            return 0;
-        int coloured = 0, total = 0;
-        for (int y = 0; y < image.height(); y += 4)
-            for (int x = 0; x < image.width(); x += 4, ++total) {
-                const QColor c = image.pixelColor(x, y);
-                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
-                    ++coloured;
-            }
-        return total ? double(coloured) / total : 0;
-    }
-
-    void screenshot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
-        if (dir.isEmpty() || !onScreen())
-            return;
-        QDir().mkpath(dir);
-        window.grab().save(QDir(dir).filePath(name));
-    }
-
-    MpvWmpControl wmp;
-    MpvRealControl real;
-    const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
-    ChannelCatalogue catalogue;
-    VolumeState volume;
-    PointerState pointer;
-    MemorySettingsStore settings;
-    TVscreen window;
-    HttpStatisticsRequest statistics;
-    TVscreenPlayback *playback = nullptr; // a child of the window
 };
 
 class PlaybackEndToEnd : public test::MediaSuite

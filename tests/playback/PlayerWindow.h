@@ -1,0 +1,200 @@
+// The main window over the real players, as the program assembles it, with
+// a channel list shown in the expanded panel, and the probes the end-to-end
+// tests read it with: the status line's texts in order, message boxes closed
+// as they open.
+#pragma once
+
+#include "app/CatalogueInstall.h"
+#include "catalogue/ChannelCatalogue.h"
+#include "engine/MpvRealControl.h"
+#include "engine/MpvWmpControl.h"
+#include "mainwindow/OpenFile.h"
+#include "mainwindow/PointerState.h"
+#include "mainwindow/PointerWidgets.h"
+#include "mainwindow/TVscreen.h"
+#include "mainwindow/TVscreenPlayback.h"
+#include "platform/FileDialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatisticsRequest.h"
+#include "playback/VolumeState.h"
+#include "widgets/PictureBox.h"
+#include "widgets/SkinImage.h"
+
+#include "DravoButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+namespace kestova::test {
+
+inline constexpr int kPlayTimeoutMs = 20000;
+
+inline bool onScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+// Every text the status line showed, in order, without repeats. The label
+// is read every few milliseconds and right after each player event and
+// timer tick (these connections come after playback's own, so they run
+// after its handlers have set their texts).
+class StatusLog
+{
+public:
+    explicit StatusLog(const QLabel *info) : m_info(info)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { sample(); });
+        m_poll.start(5);
+        sample();
+    }
+    template<typename Sender, typename Signal> void after(Sender *sender, Signal signal)
+    {
+        QObject::connect(sender, signal, &m_poll, [this] { sample(); });
+    }
+    void sample()
+    {
+        const QString t = m_info->text();
+        if (m_texts.isEmpty() || m_texts.last() != t)
+            m_texts << t;
+    }
+    const QStringList &texts() const { return m_texts; }
+    std::string dump() const { return m_texts.join(QStringLiteral(" | ")).toStdString(); }
+
+private:
+    const QLabel *m_info;
+    QTimer m_poll;
+    QStringList m_texts;
+};
+
+// Texts of modal boxes that opened, each closed again with OK.
+class BoxCloser
+{
+public:
+    BoxCloser()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
+        m_poll.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+inline const QRegularExpression RateText(QStringLiteral("^播放速度\\d+K/S  Kestova$"));
+inline const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K/S  缓冲>>>\\d+％  Kestova$"));
+
+// The main window over the real players with a channel list, shown in the
+// expanded panel so the channel buttons can be clicked.
+struct PlayerWindow
+{
+    explicit PlayerWindow(const QString &records)
+        : wmp(config()), real(config()), window(settings, wmp, real, rule)
+    {
+        window.load();
+        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
+        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
+        new PointerWidgets(window, pointer, volume, rule);
+        openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
+        window.setOpenFileDialog(openFile.get());
+        QObject::connect(openFile.get(), &OpenFile::detached, window.controls().Timer6, &QTimer::stop);
+        volume.VolumeLevel = 50;
+        window.show();
+        window.switchPanel();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    // The maker's site, where the statistics hits go.
+    void setSiteAddress(const QString &site) { catalogue.setListSettings({{}, site, {}, {}, {}}); }
+
+    static MpvEngineConfig config()
+    {
+        MpvEngineConfig c;
+        c.video = onScreen() ? MpvEngineConfig::Video::Auto : MpvEngineConfig::Video::None;
+        c.audioOutput = QStringLiteral("null");
+        c.networkTimeoutSeconds = 5;
+        return c;
+    }
+
+    // A click as the window system delivers it: the pointer comes over the
+    // control, then the left button goes down and up.
+    static void click(QWidget *control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisible());
+        QWidget *top = control->window();
+        QWindow *handle = top->windowHandle();
+        const QPoint p = control->mapTo(top, control->rect().center());
+        // From a corner of the window, so the pointer really arrives.
+        QTest::mouseMove(handle, QPoint(1, 1));
+        QCoreApplication::processEvents();
+        QCursor::setPos(top->mapToGlobal(p));
+        QTest::mouseMove(handle, p);
+        QCoreApplication::processEvents();
+        QTest::mousePress(handle, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+    QString info() const { return window.controls().info->text(); }
+    QString clock() const { return window.controls().PlayTime->text(); }
+
+    // The share of the video widget's pixels that are neither black nor grey:
+    // the test picture is mostly coloured bars.
+    double colouredShare(QWidget *video)
+    {
+        QImage image;
+        if (auto *gl = qobject_cast<QOpenGLWidget *>(video))
+            image = gl->grabFramebuffer();
+        else
+            image = video->grab().toImage();
+        if (image.isNull())
+            return 0;
+        int coloured = 0, total = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4, ++total) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                    ++coloured;
+            }
+        return total ? double(coloured) / total : 0;
+    }
+
+    void screenshot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
+        if (dir.isEmpty() || !onScreen())
+            return;
+        QDir().mkpath(dir);
+        window.grab().save(QDir(dir).filePath(name));
+    }
+
+    MpvWmpControl wmp;
+    MpvRealControl real;
+    const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
+    ChannelCatalogue catalogue;
+    VolumeState volume;
+    PointerState pointer;
+    MemorySettingsStore settings;
+    TVscreen window;
+    HttpStatisticsRequest statistics;
+    QtFileDialogs fileDialogs;
+    TVscreenPlayback *playback = nullptr; // a child of the window
+    std::unique_ptr<OpenFile> openFile;   // goes before the window
+};
+
+} // namespace kestova::test
