@@ -1,8 +1,9 @@
 // Repaint cost of 1000 DravoButtons of 150 x 22 pixels under the pointer, in
 // each fill style: the face procedure alone, and real buttons painted by Qt.
+#include <quorvel/DravoButton.h>
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
-#include "DravoButton.h"
-#include "OleColor.h"
 #include "SampleIcon.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "DravoButtonPlugin.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QIcon>
 #include <QMetaProperty>

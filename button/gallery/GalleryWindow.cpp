@@ -1,8 +1,9 @@
 #include "GalleryWindow.h"
 
+#include <quorvel/DravoButton.h>
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
-#include "DravoButton.h"
-#include "OleColor.h"
 #include "SampleIcon.h"
 
 #include <QGridLayout>

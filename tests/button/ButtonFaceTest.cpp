@@ -1,9 +1,10 @@
 // The whole face of each style in its away, hover, pressed and disabled
 // states, the icon and its shadow at their offsets, caption placement, and
 // the face a real button shows under real pointer events.
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
 #include "ButtonTestSupport.h"
-#include "OleColor.h"
 #include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>

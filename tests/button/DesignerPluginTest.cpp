@@ -1,6 +1,6 @@
 // The Designer plugin, loaded as Designer loads it: it makes design-mode
 // buttons and hands Designer the description strings as property tool tips.
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <gtest/gtest.h>
 

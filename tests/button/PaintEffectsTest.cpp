@@ -1,8 +1,9 @@
 // The drawing routines: gradient arithmetic, frames, pictures and their
 // silhouettes, captions with access-key underline, colour translation and
 // the rounding rule.
+#include <quorvel/OleColor.h>
+
 #include "ButtonTestSupport.h"
-#include "OleColor.h"
 #include "PaintEffects.h"
 #include "PixelTestSupport.h"
 

@@ -1,8 +1,9 @@
 // Saving and loading a DravoButton through property bags: the order and
 // defaults of both directions, and round trips through the INI store.
+#include <quorvel/IniPropertyBag.h>
+#include <quorvel/PropertyBag.h>
+
 #include "ButtonTestSupport.h"
-#include "IniPropertyBag.h"
-#include "PropertyBag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The library's four exported entry points, resolved by name from the
 // shared library as a host does: register, create through the class
 // object, unregister, and the can-unload answer.
-#include "DravoButton.h"
-#include "QuorvelServer.h"
+#include <quorvel/DravoButton.h>
+#include <quorvel/QuorvelServer.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The access key a caption marks with "&".
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 

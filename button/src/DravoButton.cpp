@@ -1,11 +1,12 @@
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
+
+#include <quorvel/MessagePresenter.h>
+#include <quorvel/OleColor.h>
+#include <quorvel/PropertyBag.h>
 
 #include "AccessKey.h"
 #include "ButtonFace.h"
 #include "ComponentServer.h"
-#include "MessagePresenter.h"
-#include "OleColor.h"
-#include "PropertyBag.h"
 #include "SubClass.h"
 
 #include <QApplication>

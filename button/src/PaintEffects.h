@@ -4,9 +4,9 @@
 // what was drawn before the failure stays.
 #pragma once
 
-#include "ButtonEnums.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
 
 #include <QFont>
 #include <QPalette>

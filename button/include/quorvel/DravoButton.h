@@ -21,9 +21,9 @@
 // to save the control again. Puts that can fail return quorvel::ControlError.
 #pragma once
 
-#include "ButtonEnums.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
 
 #include <QBasicTimer>
 #include <QFont>

@@ -2,7 +2,7 @@
 // nothing, a bitmap or an icon, each drawn at its own pixel size.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QByteArray>
 #include <QMetaType>

@@ -1,6 +1,6 @@
-#include "PropertyBag.h"
+#include <quorvel/PropertyBag.h>
 
-#include "Picture.h"
+#include <quorvel/Picture.h>
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #include "ComponentServer.h"
 
-#include "DravoButton.h"
-#include "QuorvelServer.h"
+#include <quorvel/DravoButton.h>
+#include <quorvel/QuorvelServer.h>
 
 #include <QDir>
 #include <QFileInfo>

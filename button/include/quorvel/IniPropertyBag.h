@@ -3,7 +3,7 @@
 // colours as numbers, so every value loads back equal.
 #pragma once
 
-#include "PropertyBag.h"
+#include <quorvel/PropertyBag.h>
 
 #include <QSettings>
 

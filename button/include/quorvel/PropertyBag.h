@@ -4,7 +4,7 @@
 // uint for colours, QFont, quorvel::Picture).
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 #include <QVariant>

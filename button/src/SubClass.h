@@ -8,7 +8,7 @@
 // "SSC_OBJADDR" as dynamic properties of the hooked widget.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QObject>
 #include <QPointer>

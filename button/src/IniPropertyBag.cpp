@@ -1,6 +1,6 @@
-#include "IniPropertyBag.h"
+#include <quorvel/IniPropertyBag.h>
 
-#include "Picture.h"
+#include <quorvel/Picture.h>
 
 #include <QFont>
 

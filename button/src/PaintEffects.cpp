@@ -1,6 +1,6 @@
 #include "PaintEffects.h"
 
-#include "OleColor.h"
+#include <quorvel/OleColor.h>
 
 #include <QImage>
 #include <QPainter>

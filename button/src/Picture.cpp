@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include <quorvel/Picture.h>
 
 #include <QBuffer>
 #include <QFileInfo>

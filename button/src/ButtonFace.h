@@ -2,10 +2,11 @@
 // and pointer state, built from the PaintEffects routines.
 #pragma once
 
-#include "ButtonEnums.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
+
 #include "PaintEffects.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
 
 #include <QPoint>
 #include <QString>

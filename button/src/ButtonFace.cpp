@@ -1,6 +1,6 @@
 #include "ButtonFace.h"
 
-#include "OleColor.h"
+#include <quorvel/OleColor.h>
 
 #include <QFontMetrics>
 #include <QPainter>
