@@ -53,28 +53,17 @@ void configure(DravoButton *button, const Sample &sample)
 // button's own painting routines.
 QPixmap faceOf(const DravoButton &button, Look look)
 {
+    ButtonProperties properties = propertiesOf(button);
+    properties.Enabled = look != Look::Disabled;
     FaceState s;
-    s.Appearance = button.Appearance();
-    s.Alignment = button.Alignment();
-    s.HoverFillStyle = button.HoverFillStyle();
-    s.BorderColor = button.BorderColor();
-    s.ShadowColor = button.ShadowColor();
-    s.EdgeColor = button.EdgeColor();
-    s.HoverColor = button.HoverColor();
-    s.MouseDownColor = button.MouseDownColor();
-    s.BackColor = button.BackColor();
-    s.ShadowOffSet = button.ShadowOffSet();
-    s.Caption = button.Caption();
-    s.picture = button.Picture();
     s.mRect = {0, 0, kFaceSize.width(), kFaceSize.height()};
     s.mHover = look == Look::Hover || look == Look::Pressed;
     s.mButton = look == Look::Pressed ? 1 : 0;
-    s.enabled = look != Look::Disabled;
 
     QPixmap pixmap(kFaceSize);
     QPainter painter(&pixmap);
     DrawingSurface surface{painter, button.palette(), button.ForeColor(), button.font()};
-    ButtonFace::Repaint(surface, s);
+    ButtonFace::repaint(surface, properties, s);
     return pixmap;
 }
 

@@ -34,72 +34,72 @@ std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &pictur
     return QPoint(picX, picY);
 }
 
-bool Repaint(DrawingSurface &surface, const FaceState &s)
+bool repaint(DrawingSurface &surface, const ButtonProperties &p, const FaceState &s)
 {
     const PixelRect client = s.mRect;
     const PixelRect text = textRect(client);
     const PixelRect inner = innerRect(client);
 
-    const int captionHeight = s.Caption.isEmpty() ? 0 : QFontMetrics(surface.font).height();
-    const auto origin = pictureOrigin(text, s.picture, s.ShadowOffSet, captionHeight);
+    const int captionHeight = p.Caption.isEmpty() ? 0 : QFontMetrics(surface.font).height();
+    const auto origin = pictureOrigin(text, p.mPicture, p.ShadowOffSet, captionHeight);
     if (!origin)
         return false;
     const int picX = origin->x();
     const int picY = origin->y();
-    const int off = s.ShadowOffSet;
+    const int off = p.ShadowOffSet;
 
-    const auto back = translateColor(s.BackColor, surface.palette);
+    const auto back = translateColor(p.BackColor, surface.palette);
     if (!back)
         return false;
     surface.painter.fillRect(QRect(client.Left, client.Top, client.width(), client.height()),
                              toQColor(*back));
 
-    const int flags = s.Appearance == btLabel ? s.Alignment : captionFlags(s.picture);
+    const int flags = p.Appearance == btLabel ? p.Alignment : captionFlags(p.mPicture);
 
-    if (!s.enabled) {
-        if (s.Appearance == btLabel)
-            return DrawCaption(surface, text, s.Caption, flags, kDisabledGrey, 0);
-        return DrawPicture(surface, picX, picY, s.picture, kDisabledGrey)
-                && DrawCaption(surface, inner, s.Caption, flags, kDisabledGrey, 0);
+    if (!p.Enabled) {
+        if (p.Appearance == btLabel)
+            return DrawCaption(surface, text, p.Caption, flags, kDisabledGrey, 0);
+        return DrawPicture(surface, picX, picY, p.mPicture, kDisabledGrey)
+                && DrawCaption(surface, inner, p.Caption, flags, kDisabledGrey, 0);
     }
 
-    switch (s.Appearance) {
+    switch (p.Appearance) {
     case bt3D:
         if (s.mHover && !DrawFrame(surface, client, s.mButton > 0 ? FrameSunken : FrameRaised, 0))
             return false;
         if (!s.userMode && !DrawFrame(surface, client, FrameRaised, 0))
             return false;
-        return DrawPicture(surface, picX, picY, s.picture, 0)
-                && DrawCaption(surface, text, s.Caption, flags, 0, 0);
+        return DrawPicture(surface, picX, picY, p.mPicture, 0)
+                && DrawCaption(surface, text, p.Caption, flags, 0, 0);
     case btXP:
     case btXPplus:
         if (!s.mHover) {
-            if (s.Appearance == btXPplus && !DrawFrame(surface, client, FrameSolid, s.BorderColor))
+            if (p.Appearance == btXPplus && !DrawFrame(surface, client, FrameSolid, p.BorderColor))
                 return false;
             if (!s.userMode
-                && !FillFace(surface, inner, s.HoverFillStyle, s.HoverColor, s.MouseDownColor))
+                && !FillFace(surface, inner, p.HoverFillStyle, p.HoverColor, p.MouseDownColor))
                 return false;
-            if (!DrawPicture(surface, picX, picY, s.picture, 0)
-                || !DrawCaption(surface, text, s.Caption, flags, 0, 0))
+            if (!DrawPicture(surface, picX, picY, p.mPicture, 0)
+                || !DrawCaption(surface, text, p.Caption, flags, 0, 0))
                 return false;
-            if (s.ShowFocus && s.mHasFocus && s.Appearance == btXPplus)
+            if (p.ShowFocus && s.mHasFocus && p.Appearance == btXPplus)
                 return DrawFrame(surface, text, FrameFocus, 0);
             return true;
         }
         if (s.mButton > 0) {
-            return DrawFrame(surface, client, FrameSolid, s.EdgeColor)
-                    && FillFace(surface, inner, s.HoverFillStyle, s.MouseDownColor, s.HoverColor)
-                    && DrawPicture(surface, picX, picY, s.picture, s.ShadowColor)
-                    && DrawPicture(surface, picX + off, picY + off, s.picture, 0)
-                    && DrawCaption(surface, text, s.Caption, flags, 0, 0);
+            return DrawFrame(surface, client, FrameSolid, p.EdgeColor)
+                    && FillFace(surface, inner, p.HoverFillStyle, p.MouseDownColor, p.HoverColor)
+                    && DrawPicture(surface, picX, picY, p.mPicture, p.ShadowColor)
+                    && DrawPicture(surface, picX + off, picY + off, p.mPicture, 0)
+                    && DrawCaption(surface, text, p.Caption, flags, 0, 0);
         }
-        return DrawFrame(surface, client, FrameSolid, s.EdgeColor)
-                && FillFace(surface, inner, s.HoverFillStyle, s.HoverColor, s.MouseDownColor)
-                && DrawPicture(surface, picX + off, picY + off, s.picture, s.ShadowColor)
-                && DrawPicture(surface, picX, picY, s.picture, 0)
-                && DrawCaption(surface, text, s.Caption, flags, 0, 0);
+        return DrawFrame(surface, client, FrameSolid, p.EdgeColor)
+                && FillFace(surface, inner, p.HoverFillStyle, p.HoverColor, p.MouseDownColor)
+                && DrawPicture(surface, picX + off, picY + off, p.mPicture, p.ShadowColor)
+                && DrawPicture(surface, picX, picY, p.mPicture, 0)
+                && DrawCaption(surface, text, p.Caption, flags, 0, 0);
     case btLabel:
-        return DrawCaption(surface, text, s.Caption, flags, 0, 0);
+        return DrawCaption(surface, text, p.Caption, flags, 0, 0);
     default:
         return true;
     }

@@ -2,12 +2,15 @@
 // notification, 16-bit overflow, the Picture and MouseIcon rules, the
 // access key and the description strings.
 #include "AccessKey.h"
+#include "ButtonProperties.h"
 #include "ButtonTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+
+#include <set>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -226,6 +229,22 @@ TEST(Properties, DescriptionsAreReadableFromTheMetaObject)
         EXPECT_EQ(DravoButton::propertyDescription(c.property), QString::fromUtf8(c.description)) << c.property;
         EXPECT_GE(DravoButton::staticMetaObject.indexOfProperty(c.property), 0) << c.property;
     }
+}
+
+// New instance, save, load and the puts work from the property table, so
+// every property of the interface needs its row, and only those (the
+// container's Tag is not the control's own).
+TEST(Properties, TheTableHasOneRowPerInterfaceProperty)
+{
+    const QMetaObject &meta = DravoButton::staticMetaObject;
+    std::multiset<std::string> interface;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (std::string_view(meta.property(i).name()) != "Tag")
+            interface.insert(meta.property(i).name());
+    std::multiset<std::string> rows;
+    for (const property::Row &row : property::kProperties)
+        rows.insert(row.name);
+    EXPECT_EQ(rows, interface);
 }
 
 TEST(Properties, EnumerationsKeepTheirNamesAndValues)
