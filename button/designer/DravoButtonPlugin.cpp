@@ -63,12 +63,12 @@ QWidget *DravoButtonPlugin::createWidget(QWidget *parent)
 
 bool DravoButtonPlugin::isInitialized() const
 {
-    return mInitialized;
+    return m_initialized;
 }
 
 void DravoButtonPlugin::initialize(QDesignerFormEditorInterface *)
 {
-    mInitialized = true;
+    m_initialized = true;
 }
 
 QString DravoButtonPlugin::domXml() const

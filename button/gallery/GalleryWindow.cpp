@@ -90,7 +90,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
     for (int c = 0; c < columns.size(); ++c)
         grid->addWidget(header(columns[c]), 0, c);
 
-    mEventLine = new QLabel(QStringLiteral("Move over a live button, press it, or use Alt+O."));
+    m_eventLine = new QLabel(QStringLiteral("Move over a live button, press it, or use Alt+O."));
     int row = 1;
     for (const Sample &sample : kSamples) {
         grid->addWidget(new QLabel(QString::fromLatin1(sample.title)), row, 0);
@@ -98,7 +98,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
         configure(live, sample);
         grid->addWidget(live, row, 1);
         connect(live, &DravoButton::Click, this, [this, title = QString::fromLatin1(sample.title)] {
-            mEventLine->setText(QStringLiteral("Click: ") + title);
+            m_eventLine->setText(QStringLiteral("Click: ") + title);
         });
         const Look looks[] = {Look::Away, Look::Hover, Look::Pressed, Look::Disabled};
         for (int i = 0; i < 4; ++i) {
@@ -108,7 +108,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
         }
         ++row;
     }
-    outer->addWidget(mEventLine);
+    outer->addWidget(m_eventLine);
 }
 
 } // namespace quorvel::gallery

@@ -26,7 +26,7 @@ void DravoButtonPrivate::pointerMoved(int button, int shift, float x, float y)
         Q_EMIT q->MouseEnter();
         if (!alive)
             return;
-        mSubClass->TrackMouseLeave(q);
+        mSubClass->trackMouseLeave(q);
         mHover = true;
         repaintFace();
     }

@@ -18,7 +18,7 @@ namespace quorvel::server {
 namespace {
 
 // The module's lock count: live controls, live class objects and locks.
-std::atomic<int> gLiveObjects{0};
+std::atomic<int> liveObjectCount{0};
 
 const QString kProgId = QString::fromUtf8(QUORVEL_PROGID);
 const QString kClsid = QStringLiteral(QUORVEL_CLSID_DRAVOBUTTON);
@@ -29,30 +29,30 @@ class ClassFactory final : public IDravoClassFactory
 public:
     ClassFactory() { objectCreated(); }
 
-    long AddRef() override { return ++mRefs; }
-    long Release() override
+    long addRef() override { return ++m_refs; }
+    long release() override
     {
-        const long left = --mRefs;
+        const long left = --m_refs;
         if (left == 0)
             delete this;
         return left;
     }
-    long CreateInstance(QWidget *parent, DravoButton **out) override
+    long createInstance(QWidget *parent, DravoButton **out) override
     {
         if (!out)
             return kE_POINTER;
         *out = new DravoButton(parent); // owned by parent, or by the caller when parent is null
         return kS_OK;
     }
-    long LockServer(bool lock) override
+    long lockServer(bool lock) override
     {
-        lockServer(lock);
+        server::lockServer(lock);
         return kS_OK;
     }
 
 private:
     ~ClassFactory() override { objectDestroyed(); }
-    std::atomic<long> mRefs{1};
+    std::atomic<long> m_refs{1};
 };
 
 // Registry text of a class or type-library id.
@@ -65,25 +65,25 @@ bool sameId(const char *a, const QString &b)
 
 void objectCreated()
 {
-    ++gLiveObjects;
+    ++liveObjectCount;
 }
 
 void objectDestroyed()
 {
-    --gLiveObjects;
+    --liveObjectCount;
 }
 
 int liveObjects()
 {
-    return gLiveObjects.load();
+    return liveObjectCount.load();
 }
 
 void lockServer(bool lock)
 {
     if (lock)
-        ++gLiveObjects;
+        ++liveObjectCount;
     else
-        --gLiveObjects;
+        --liveObjectCount;
 }
 
 QString registryFilePath()

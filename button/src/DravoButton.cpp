@@ -95,7 +95,7 @@ ControlError DravoButtonPrivate::put(const property::Row &row, const QVariant &v
 ControlError DravoButtonPrivate::load(const property::Row &row, const PropertyBag &bag)
 {
     const std::optional<QVariant> stored =
-            bag.ReadProperty(QString::fromLatin1(row.name), property::resolve(row, row.stored, m_ambient));
+            bag.readProperty(QString::fromLatin1(row.name), property::resolve(row, row.stored, m_ambient));
     if (!stored)
         return ControlError::StoreFailed;
     const std::optional<QVariant> typed = row.field.convert(*stored);
@@ -270,7 +270,7 @@ ControlError DravoButton::ReadProperties(const PropertyBag &bag)
 ControlError DravoButton::WriteProperties(PropertyBag &bag) const
 {
     for (const property::Row &r : property::kProperties) {
-        if (!bag.WriteProperty(QString::fromLatin1(r.name), r.field.get(d->m_properties),
+        if (!bag.writeProperty(QString::fromLatin1(r.name), r.field.get(d->m_properties),
                                property::resolve(r, r.stored, d->m_ambient)))
             return ControlError::StoreFailed;
     }

@@ -24,47 +24,47 @@ QVariant encode(const QVariant &value)
 } // namespace
 
 IniPropertyBag::IniPropertyBag(const QString &fileName, const QString &group)
-    : mSettings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)), mGroup(group)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)), m_group(group)
 {
 }
 
 IniPropertyBag::~IniPropertyBag()
 {
-    mSettings->sync();
+    m_settings->sync();
 }
 
 bool IniPropertyBag::sync()
 {
-    mSettings->sync();
-    return mSettings->status() == QSettings::NoError;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 QString IniPropertyBag::key(const QString &name) const
 {
-    return mGroup.isEmpty() ? name : mGroup + QLatin1Char('/') + name;
+    return m_group.isEmpty() ? name : m_group + QLatin1Char('/') + name;
 }
 
 bool IniPropertyBag::lookup(const QString &name, QVariant *out) const
 {
-    if (mSettings->status() == QSettings::AccessError)
+    if (m_settings->status() == QSettings::AccessError)
         return false;
-    *out = mSettings->value(key(name));
+    *out = m_settings->value(key(name));
     return true;
 }
 
 bool IniPropertyBag::store(const QString &name, const QVariant &value)
 {
-    if (!mSettings->isWritable())
+    if (!m_settings->isWritable())
         return false;
-    mSettings->setValue(key(name), encode(value));
+    m_settings->setValue(key(name), encode(value));
     return true;
 }
 
 bool IniPropertyBag::remove(const QString &name)
 {
-    if (!mSettings->isWritable())
+    if (!m_settings->isWritable())
         return false;
-    mSettings->remove(key(name));
+    m_settings->remove(key(name));
     return true;
 }
 

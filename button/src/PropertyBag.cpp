@@ -26,7 +26,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 PropertyBag::~PropertyBag() = default;
 
-std::optional<QVariant> PropertyBag::ReadProperty(const QString &name, const QVariant &defaultValue) const
+std::optional<QVariant> PropertyBag::readProperty(const QString &name, const QVariant &defaultValue) const
 {
     QVariant value;
     if (!lookup(name, &value))
@@ -34,7 +34,7 @@ std::optional<QVariant> PropertyBag::ReadProperty(const QString &name, const QVa
     return value.isValid() ? value : defaultValue;
 }
 
-bool PropertyBag::WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
+bool PropertyBag::writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
 {
     if (sameValue(value, defaultValue))
         return remove(name);
@@ -43,19 +43,19 @@ bool PropertyBag::WriteProperty(const QString &name, const QVariant &value, cons
 
 bool MemoryPropertyBag::lookup(const QString &name, QVariant *out) const
 {
-    *out = mValues.value(name);
+    *out = m_values.value(name);
     return true;
 }
 
 bool MemoryPropertyBag::store(const QString &name, const QVariant &value)
 {
-    mValues.insert(name, value);
+    m_values.insert(name, value);
     return true;
 }
 
 bool MemoryPropertyBag::remove(const QString &name)
 {
-    mValues.remove(name);
+    m_values.remove(name);
     return true;
 }
 

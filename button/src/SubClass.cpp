@@ -158,13 +158,13 @@ clsSubClass::clsSubClass(QObject *parent) : QObject(parent) {}
 
 clsSubClass::~clsSubClass()
 {
-    for (std::size_t i = mHwnds.size(); i-- > 1;) {
-        if (i >= mHwnds.size() || mHwnds[i] <= 0)
+    for (std::size_t i = m_hwnds.size(); i-- > 1;) {
+        if (i >= m_hwnds.size() || m_hwnds[i] <= 0)
             continue;
-        if (QWidget *w = mWidgets[i])
+        if (QWidget *w = m_widgets[i])
             SubClassHwnd(w, false);
         else
-            RemoveHwnd(mHwnds[i]); // the widget is gone, and its filter with it
+            RemoveHwnd(m_hwnds[i]); // the widget is gone, and its filter with it
     }
 }
 
@@ -192,26 +192,26 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
     }
     hWnd->setProperty(kOldProcProperty, QVariant());
     hWnd->setProperty(kObjAddrProperty, QVariant());
-    mLeaveRequests.erase(std::remove(mLeaveRequests.begin(), mLeaveRequests.end(), hWnd),
-                         mLeaveRequests.end());
+    m_leaveRequests.erase(std::remove(m_leaveRequests.begin(), m_leaveRequests.end(), hWnd),
+                         m_leaveRequests.end());
     RemoveHwnd(h);
     return result;
 }
 
-bool clsSubClass::TrackMouseLeave(QWidget *hWnd)
+bool clsSubClass::trackMouseLeave(QWidget *hWnd)
 {
     if (!hWnd || FindHwnd(handleOf(hWnd)) == 0)
         return false;
-    for (const auto &w : mLeaveRequests)
+    for (const auto &w : m_leaveRequests)
         if (w == hWnd)
             return true;
-    mLeaveRequests.emplace_back(hWnd);
+    m_leaveRequests.emplace_back(hWnd);
     return true;
 }
 
 bool clsSubClass::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType() || event == mForwarding)
+    if (!watched->isWidgetType() || event == m_forwarding)
         return false;
     return HandleMessage(static_cast<QWidget *>(watched), event);
 }
@@ -224,10 +224,10 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
 
     bool leaveRequested = false;
     if (event->type() == QEvent::Leave) {
-        auto it = std::find(mLeaveRequests.begin(), mLeaveRequests.end(), hWnd);
-        if (it != mLeaveRequests.end()) {
+        auto it = std::find(m_leaveRequests.begin(), m_leaveRequests.end(), hWnd);
+        if (it != m_leaveRequests.end()) {
             leaveRequested = true;
-            mLeaveRequests.erase(it); // one notification per request
+            m_leaveRequests.erase(it); // one notification per request
         }
     }
     const WindowMessage original = messageOf(event, leaveRequested);
@@ -246,26 +246,26 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
     const std::unique_ptr<QEvent> rewritten = eventOf(hWnd, message);
     if (!rewritten)
         return true;
-    QEvent *const outer = mForwarding;
-    mForwarding = rewritten.get();
+    QEvent *const outer = m_forwarding;
+    m_forwarding = rewritten.get();
     QCoreApplication::sendEvent(hWnd, rewritten.get());
     if (self)
-        mForwarding = outer;
+        m_forwarding = outer;
     return true;
 }
 
 int clsSubClass::FindHwnd(qintptr h) const
 {
-    for (std::size_t i = 1; i < mHwnds.size(); ++i)
-        if (mHwnds[i] == h && mHwnds[i] >= 1)
+    for (std::size_t i = 1; i < m_hwnds.size(); ++i)
+        if (m_hwnds[i] == h && m_hwnds[i] >= 1)
             return int(i);
     return 0;
 }
 
 int clsSubClass::FindFreeSlot() const
 {
-    for (std::size_t i = 1; i < mHwnds.size(); ++i)
-        if (mHwnds[i] < 1)
+    for (std::size_t i = 1; i < m_hwnds.size(); ++i)
+        if (m_hwnds[i] < 1)
             return int(i);
     return 0;
 }
@@ -273,16 +273,16 @@ int clsSubClass::FindFreeSlot() const
 void clsSubClass::AddHwnd(qintptr h, QWidget *w)
 {
     if (const int found = FindHwnd(h)) {
-        mWidgets[found] = w; // a new widget at the address of a dead one
+        m_widgets[found] = w; // a new widget at the address of a dead one
         return;
     }
     if (const int slot = FindFreeSlot()) {
-        mHwnds[slot] = h;
-        mWidgets[slot] = w;
+        m_hwnds[slot] = h;
+        m_widgets[slot] = w;
         return;
     }
-    mHwnds.push_back(h);
-    mWidgets.emplace_back(w);
+    m_hwnds.push_back(h);
+    m_widgets.emplace_back(w);
 }
 
 void clsSubClass::RemoveHwnd(qintptr h)
@@ -290,12 +290,12 @@ void clsSubClass::RemoveHwnd(qintptr h)
     const int i = FindHwnd(h);
     if (i == 0)
         return;
-    if (std::size_t(i) == mHwnds.size() - 1) {
-        mHwnds.pop_back();
-        mWidgets.pop_back();
+    if (std::size_t(i) == m_hwnds.size() - 1) {
+        m_hwnds.pop_back();
+        m_widgets.pop_back();
     } else {
-        mHwnds[i] = -1;
-        mWidgets[i] = nullptr;
+        m_hwnds[i] = -1;
+        m_widgets[i] = nullptr;
     }
 }
 

@@ -75,11 +75,11 @@ public:
 
     // Asks for one MouseLeave message when the pointer next leaves the
     // hooked widget (the platform's leave tracking).
-    bool TrackMouseLeave(QWidget *hWnd);
+    bool trackMouseLeave(QWidget *hWnd);
 
     // The hooked-window list: entry 0 is never used, entries <= 0 are free,
     // a freed entry holds -1.
-    const std::vector<qintptr> &hookedList() const { return mHwnds; }
+    const std::vector<qintptr> &hookedList() const { return m_hwnds; }
     static qintptr handleOf(const QWidget *w) { return qintptr(w); }
 
     // Window-property names that mark a hooked widget.
@@ -105,10 +105,10 @@ private:
     int FindHwnd(qintptr h) const;
     int FindFreeSlot() const;
 
-    std::vector<qintptr> mHwnds{0};
-    std::vector<QPointer<QWidget>> mWidgets{nullptr};
-    std::vector<QPointer<QWidget>> mLeaveRequests;
-    QEvent *mForwarding = nullptr; // a rewritten event on its way to the widget
+    std::vector<qintptr> m_hwnds{0};
+    std::vector<QPointer<QWidget>> m_widgets{nullptr};
+    std::vector<QPointer<QWidget>> m_leaveRequests;
+    QEvent *m_forwarding = nullptr; // a rewritten event on its way to the widget
 };
 
 } // namespace quorvel

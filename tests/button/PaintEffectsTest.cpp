@@ -129,7 +129,7 @@ TEST(PaintEffects, FrameKinds)
     const PixelRect r{1, 1, 7, 6};
     const OleColor red = rgbColor(255, 0, 0);
     const QImage solid = draw(blank(8, 7), [&](DrawingSurface &s) { return DrawFrame(s, r, FrameSolid, red); });
-    for (const auto [x, y] : {std::pair{1, 1}, {6, 1}, {1, 5}, {6, 5}, {3, 1}, {1, 3}, {6, 3}, {3, 5}})
+    for (const auto &[x, y] : {std::pair{1, 1}, {6, 1}, {1, 5}, {6, 5}, {3, 1}, {1, 3}, {6, 3}, {3, 5}})
         EXPECT_EQ(at(solid, x, y), red) << x << "," << y;
     EXPECT_EQ(at(solid, 3, 3), kBack);
     EXPECT_EQ(at(solid, 0, 0), kBack);

@@ -44,14 +44,14 @@ protected:
 class FailingBag : public MemoryPropertyBag
 {
 public:
-    explicit FailingBag(int okWrites) : mLeft(okWrites) {}
+    explicit FailingBag(int okWrites) : m_left(okWrites) {}
 
 protected:
-    bool store(const QString &n, const QVariant &v) override { return mLeft-- > 0 && MemoryPropertyBag::store(n, v); }
-    bool remove(const QString &n) override { return mLeft-- > 0 && MemoryPropertyBag::remove(n); }
+    bool store(const QString &n, const QVariant &v) override { return m_left-- > 0 && MemoryPropertyBag::store(n, v); }
+    bool remove(const QString &n) override { return m_left-- > 0 && MemoryPropertyBag::remove(n); }
 
 private:
-    int mLeft;
+    int m_left;
 };
 
 std::vector<QString> names(std::initializer_list<const char *> list)
@@ -65,13 +65,13 @@ std::vector<QString> names(std::initializer_list<const char *> list)
 TEST(Persistence, BagStoresOnlyValuesThatDifferFromTheirDefaults)
 {
     MemoryPropertyBag bag;
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 5, 5));
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 5, 5));
     EXPECT_FALSE(bag.contains(QStringLiteral("A")));
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 6, 5));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("A"), 5), QVariant(6));
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 5u, 5)); // same value, other integer type
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 6, 5));
+    EXPECT_EQ(bag.readProperty(QStringLiteral("A"), 5), QVariant(6));
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 5u, 5)); // same value, other integer type
     EXPECT_FALSE(bag.contains(QStringLiteral("A")));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Missing"), QStringLiteral("d")), QVariant(QStringLiteral("d")));
+    EXPECT_EQ(bag.readProperty(QStringLiteral("Missing"), QStringLiteral("d")), QVariant(QStringLiteral("d")));
 }
 
 TEST(Persistence, SaveOrderAndANewInstanceStoresNoHoverStyleValue)
@@ -149,7 +149,7 @@ TEST(Persistence, LoadSkipsThePictureCheckAndReportsBadValues)
     auto presenter = std::make_shared<RecordingPresenter>();
     b.setMessagePresenter(presenter);
     MemoryPropertyBag bitmapBag;
-    bitmapBag.WriteProperty(QStringLiteral("Picture"), QVariant::fromValue(Picture::fromBitmap(testIconPixmap())),
+    bitmapBag.writeProperty(QStringLiteral("Picture"), QVariant::fromValue(Picture::fromBitmap(testIconPixmap())),
                             QVariant::fromValue(Picture()));
     ASSERT_EQ(b.ReadProperties(bitmapBag), ControlError::None);
     EXPECT_EQ(b.Picture().type(), Picture::Bitmap);
@@ -169,7 +169,7 @@ TEST(Persistence, LoadSkipsThePictureCheckAndReportsBadValues)
     };
     for (const auto &c : bad) {
         MemoryPropertyBag bag;
-        bag.WriteProperty(QString::fromLatin1(c.name), c.value, QVariant());
+        bag.writeProperty(QString::fromLatin1(c.name), c.value, QVariant());
         DravoButton fresh;
         EXPECT_EQ(fresh.ReadProperties(bag), c.error) << c.name;
     }
@@ -258,7 +258,7 @@ TEST(Persistence, IniCaptionsThatLookLikeStoredValuesStayText)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("form.ini"));
-    for (const QString caption : {QStringLiteral("font:Arial"), QStringLiteral("picture:xyz")}) {
+    for (const QString &caption : {QStringLiteral("font:Arial"), QStringLiteral("picture:xyz")}) {
         SCOPED_TRACE(caption.toStdString());
         DravoButton saved;
         saved.setCaption(caption);

@@ -211,7 +211,7 @@ TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
     };
     leave();
     EXPECT_EQ(leaves, 0);
-    EXPECT_TRUE(hook.TrackMouseLeave(&w));
+    EXPECT_TRUE(hook.trackMouseLeave(&w));
     leave();
     leave();
     EXPECT_EQ(leaves, 1);
@@ -219,7 +219,7 @@ TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
 
 TEST(SubClass, PointParamsKeepSignedCoordinates)
 {
-    for (const auto [x, y] : {std::pair{0, 0}, {12, 34}, {-5, 7}, {300, -2}, {32767, -32768}}) {
+    for (const auto &[x, y] : {std::pair{0, 0}, {12, 34}, {-5, 7}, {300, -2}, {32767, -32768}}) {
         const qintptr p = makePointParam(x, y);
         EXPECT_EQ(pointParamX(p), x);
         EXPECT_EQ(pointParamY(p), y);

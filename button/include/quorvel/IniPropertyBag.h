@@ -28,8 +28,8 @@ protected:
 
 private:
     QString key(const QString &name) const;
-    std::unique_ptr<QSettings> mSettings;
-    QString mGroup;
+    std::unique_ptr<QSettings> m_settings;
+    QString m_group;
 };
 
 } // namespace quorvel

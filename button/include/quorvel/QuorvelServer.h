@@ -47,11 +47,11 @@ constexpr long kSELFREG_E_CLASS = long(int32_t(0x80040201u));
 class IDravoClassFactory
 {
 public:
-    virtual long AddRef() = 0;
-    virtual long Release() = 0;
+    virtual long addRef() = 0;
+    virtual long release() = 0;
     // A new DravoButton (as a new instance: InitProperties done) owned by parent.
-    virtual long CreateInstance(QWidget *parent, DravoButton **out) = 0;
-    virtual long LockServer(bool lock) = 0;
+    virtual long createInstance(QWidget *parent, DravoButton **out) = 0;
+    virtual long lockServer(bool lock) = 0;
 
 protected:
     virtual ~IDravoClassFactory() = default;
