@@ -1,10 +1,11 @@
 #include "SubClass.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -158,21 +159,43 @@ clsSubClass::clsSubClass(QObject *parent) : QObject(parent) {}
 
 clsSubClass::~clsSubClass()
 {
-    for (std::size_t i = m_hwnds.size(); i-- > 1;) {
-        if (i >= m_hwnds.size() || m_hwnds[i] <= 0)
+    for (std::size_t i = m_hooked.size(); i-- > 1;) {
+        if (i >= m_hooked.size() || m_hooked[i].handle <= 0)
             continue;
-        if (QWidget *w = m_widgets[i])
+        if (QWidget *w = m_hooked[i].widget)
             SubClassHwnd(w, false);
         else
-            RemoveHwnd(m_hwnds[i]); // the widget is gone, and its filter with it
+            RemoveHwnd(m_hooked[i].handle); // the widget is gone, and its filter with it
     }
+}
+
+std::vector<qintptr> clsSubClass::hookedList() const
+{
+    std::vector<qintptr> handles;
+    handles.reserve(m_hooked.size());
+    for (const HookedWindow &entry : m_hooked)
+        handles.push_back(entry.handle);
+    return handles;
+}
+
+// A widget of the list is known alive through its guarded pointer; any
+// other pointer is looked for among the application's widgets.
+bool clsSubClass::isWindow(const QWidget *hWnd) const
+{
+    if (!hWnd)
+        return false;
+    if (const int i = FindHwnd(handleOf(hWnd)); i != 0 && m_hooked[i].widget == hWnd)
+        return true;
+    return QApplication::allWidgets().contains(const_cast<QWidget *>(hWnd));
 }
 
 bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
 {
-    if (!hWnd)
-        return false;
     const qintptr h = handleOf(hWnd);
+    if (!isWindow(hWnd)) {
+        RemoveHwnd(h);
+        return false;
+    }
     bool result = false;
     const quintptr old = propertyValue(hWnd, kOldProcProperty);
     if (bSubClass) {
@@ -192,8 +215,9 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
     }
     hWnd->setProperty(kOldProcProperty, QVariant());
     hWnd->setProperty(kObjAddrProperty, QVariant());
-    m_leaveRequests.erase(std::remove(m_leaveRequests.begin(), m_leaveRequests.end(), hWnd),
-                         m_leaveRequests.end());
+    m_leaveRequests.erase(std::remove_if(m_leaveRequests.begin(), m_leaveRequests.end(),
+                                         [hWnd](const QPointer<QWidget> &w) { return !w || w == hWnd; }),
+                          m_leaveRequests.end());
     RemoveHwnd(h);
     return result;
 }
@@ -256,16 +280,16 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
 
 int clsSubClass::FindHwnd(qintptr h) const
 {
-    for (std::size_t i = 1; i < m_hwnds.size(); ++i)
-        if (m_hwnds[i] == h && m_hwnds[i] >= 1)
+    for (std::size_t i = 1; i < m_hooked.size(); ++i)
+        if (m_hooked[i].handle == h && m_hooked[i].handle >= 1)
             return int(i);
     return 0;
 }
 
 int clsSubClass::FindFreeSlot() const
 {
-    for (std::size_t i = 1; i < m_hwnds.size(); ++i)
-        if (m_hwnds[i] < 1)
+    for (std::size_t i = 1; i < m_hooked.size(); ++i)
+        if (m_hooked[i].handle < 1)
             return int(i);
     return 0;
 }
@@ -273,16 +297,14 @@ int clsSubClass::FindFreeSlot() const
 void clsSubClass::AddHwnd(qintptr h, QWidget *w)
 {
     if (const int found = FindHwnd(h)) {
-        m_widgets[found] = w; // a new widget at the address of a dead one
+        m_hooked[found].widget = w; // a new widget at the address of a dead one
         return;
     }
     if (const int slot = FindFreeSlot()) {
-        m_hwnds[slot] = h;
-        m_widgets[slot] = w;
+        m_hooked[slot] = {h, w};
         return;
     }
-    m_hwnds.push_back(h);
-    m_widgets.emplace_back(w);
+    m_hooked.push_back({h, w});
 }
 
 void clsSubClass::RemoveHwnd(qintptr h)
@@ -290,13 +312,10 @@ void clsSubClass::RemoveHwnd(qintptr h)
     const int i = FindHwnd(h);
     if (i == 0)
         return;
-    if (std::size_t(i) == m_hwnds.size() - 1) {
-        m_hwnds.pop_back();
-        m_widgets.pop_back();
-    } else {
-        m_hwnds[i] = -1;
-        m_widgets[i] = nullptr;
-    }
+    if (std::size_t(i) == m_hooked.size() - 1)
+        m_hooked.pop_back();
+    else
+        m_hooked[i] = {-1, nullptr};
 }
 
 } // namespace quorvel

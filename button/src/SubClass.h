@@ -69,8 +69,9 @@ public:
     // Unhooks every window still in the list, last entry first.
     ~clsSubClass() override;
 
-    // Hooks (true) or unhooks (false) one widget. Hooking fails on a dead
-    // widget and on one that is already hooked, by this or another object.
+    // Hooks (true) or unhooks (false) one widget. Both fail on a widget that
+    // has ended, which is then dropped from the list without being touched;
+    // hooking fails on a widget already hooked, by this or another object.
     bool SubClassHwnd(QWidget *hWnd, bool bSubClass);
 
     // Asks for one MouseLeave message when the pointer next leaves the
@@ -79,7 +80,7 @@ public:
 
     // The hooked-window list: entry 0 is never used, entries <= 0 are free,
     // a freed entry holds -1.
-    const std::vector<qintptr> &hookedList() const { return m_hwnds; }
+    std::vector<qintptr> hookedList() const;
     static qintptr handleOf(const QWidget *w) { return qintptr(w); }
 
     // Window-property names that mark a hooked widget.
@@ -100,13 +101,21 @@ private:
     // itself, true means it was consumed here.
     bool HandleMessage(QWidget *hWnd, QEvent *event);
 
+    // Whether hWnd is a live widget, found without dereferencing it.
+    bool isWindow(const QWidget *hWnd) const;
     void AddHwnd(qintptr h, QWidget *w);
     void RemoveHwnd(qintptr h);
     int FindHwnd(qintptr h) const;
     int FindFreeSlot() const;
 
-    std::vector<qintptr> m_hwnds{0};
-    std::vector<QPointer<QWidget>> m_widgets{nullptr};
+    // An entry of the hooked-window list: its handle, and the widget behind
+    // it through a guarded pointer that turns null when the widget ends.
+    struct HookedWindow
+    {
+        qintptr handle = 0;
+        QPointer<QWidget> widget;
+    };
+    std::vector<HookedWindow> m_hooked{HookedWindow{}};
     std::vector<QPointer<QWidget>> m_leaveRequests;
     QEvent *m_forwarding = nullptr; // a rewritten event on its way to the widget
 };

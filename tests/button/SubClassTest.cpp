@@ -131,6 +131,35 @@ TEST(SubClass, AWidgetThatEndsFirstLeavesNoDanglingHook)
     EXPECT_TRUE(hook.SubClassHwnd(&other, false));
 }
 
+// Unhooking a widget that has ended since it was hooked finds it gone: the
+// answer is false, its entry is dropped, and the dead widget is not touched.
+TEST(SubClass, UnhookingADestroyedWidgetReturnsFalseAndDropsIt)
+{
+    clsSubClass hook;
+    QWidget survivor;
+    auto first = std::make_unique<QWidget>();
+    auto last = std::make_unique<QWidget>();
+    QWidget *const deadFirst = first.get();
+    QWidget *const deadLast = last.get();
+    const qintptr survivorHandle = clsSubClass::handleOf(&survivor);
+    ASSERT_TRUE(hook.SubClassHwnd(deadFirst, true));
+    ASSERT_TRUE(hook.SubClassHwnd(&survivor, true));
+    ASSERT_TRUE(hook.SubClassHwnd(deadLast, true));
+    first.reset();
+    last.reset();
+    // Other widgets may now live at the dead ones' addresses.
+    std::vector<std::unique_ptr<QObject>> reuse;
+    for (int i = 0; i < 8; ++i)
+        reuse.push_back(std::make_unique<QObject>());
+
+    EXPECT_FALSE(hook.SubClassHwnd(deadFirst, false));
+    EXPECT_EQ(hook.hookedList(), (std::vector<qintptr>{0, -1, survivorHandle, clsSubClass::handleOf(deadLast)}));
+    EXPECT_FALSE(hook.SubClassHwnd(deadLast, false));
+    EXPECT_EQ(hook.hookedList(), (std::vector<qintptr>{0, -1, survivorHandle}));
+    EXPECT_TRUE(hook.SubClassHwnd(&survivor, false));
+    EXPECT_FALSE(isHooked(survivor));
+}
+
 TEST(SubClass, CancelStopsTheMessage)
 {
     RecordingWidget w;
