@@ -162,6 +162,42 @@ TEST(PaintEffects, FrameKinds)
     EXPECT_EQ(other, blank(8, 7));
 }
 
+// The focus rectangle inverts every other pixel of the frame, in one
+// checkerboard that starts at the top-left corner, on all four sides
+// whatever the rectangle's width and height, and touches nothing else.
+TEST(PaintEffects, FocusRectangleCoversAllFourSides)
+{
+    const OleColor inverted = rgbColor(255 - RedOf(kBack), 255 - GreenOf(kBack), 255 - BlueOf(kBack));
+    for (const int w : {1, 2, 3, 4, 7, 8}) {
+        for (const int h : {1, 2, 3, 4, 7, 8}) {
+            const PixelRect r{2, 3, 2 + w, 3 + h};
+            const QImage img = draw(blank(w + 5, h + 6), [&](DrawingSurface &s) {
+                return DrawFrame(s, r, FrameFocus, 0);
+            });
+            int dotsTop = 0, dotsBottom = 0, dotsLeft = 0, dotsRight = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool onFrame = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom
+                            && (x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1);
+                    const bool dot = onFrame && ((x - r.Left) + (y - r.Top)) % 2 == 0;
+                    ASSERT_EQ(at(img, x, y), dot ? inverted : kBack)
+                            << w << " x " << h << " at " << x << "," << y;
+                    dotsTop += dot && y == r.Top;
+                    dotsBottom += dot && y == r.Bottom - 1;
+                    dotsLeft += dot && x == r.Left;
+                    dotsRight += dot && x == r.Right - 1;
+                }
+            }
+            if (w >= 2 && h >= 2) {
+                EXPECT_GT(dotsTop, 0) << w << " x " << h;
+                EXPECT_GT(dotsBottom, 0) << w << " x " << h;
+                EXPECT_GT(dotsLeft, 0) << w << " x " << h;
+                EXPECT_GT(dotsRight, 0) << w << " x " << h;
+            }
+        }
+    }
+}
+
 TEST(PaintEffects, PictureAndItsSilhouette)
 {
     const Picture icon = Picture::fromIcon(test::testIconPixmap());
