@@ -34,6 +34,17 @@ std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &pictur
     return QPoint(picX, picY);
 }
 
+std::optional<QPoint> shadowOrigin(QPoint origin, int shadowOffset)
+{
+    const qint64 x = qint64(origin.x()) + shadowOffset;
+    const qint64 y = qint64(origin.y()) + shadowOffset;
+    constexpr qint64 lo = std::numeric_limits<int>::min();
+    constexpr qint64 hi = std::numeric_limits<int>::max();
+    if (x < lo || x > hi || y < lo || y > hi)
+        return std::nullopt;
+    return QPoint(int(x), int(y));
+}
+
 bool repaint(DrawingSurface &surface, const ButtonProperties &p, const FaceState &s)
 {
     const PixelRect client = s.mRect;
@@ -46,7 +57,6 @@ bool repaint(DrawingSurface &surface, const ButtonProperties &p, const FaceState
         return false;
     const int picX = origin->x();
     const int picY = origin->y();
-    const int off = p.ShadowOffSet;
 
     const auto back = translateColor(p.BackColor, surface.palette);
     if (!back)
@@ -72,7 +82,7 @@ bool repaint(DrawingSurface &surface, const ButtonProperties &p, const FaceState
         return DrawPicture(surface, picX, picY, p.mPicture, 0)
                 && DrawCaption(surface, text, p.Caption, flags, 0, 0);
     case btXP:
-    case btXPplus:
+    case btXPplus: {
         if (!s.mHover) {
             if (p.Appearance == btXPplus && !DrawFrame(surface, client, FrameSolid, p.BorderColor))
                 return false;
@@ -86,18 +96,22 @@ bool repaint(DrawingSurface &surface, const ButtonProperties &p, const FaceState
                 return DrawFrame(surface, text, FrameFocus, 0);
             return true;
         }
+        const auto shadow = shadowOrigin(*origin, p.ShadowOffSet);
+        if (!shadow)
+            return false;
         if (s.mButton > 0) {
             return DrawFrame(surface, client, FrameSolid, p.EdgeColor)
                     && FillFace(surface, inner, p.HoverFillStyle, p.MouseDownColor, p.HoverColor)
                     && DrawPicture(surface, picX, picY, p.mPicture, p.ShadowColor)
-                    && DrawPicture(surface, picX + off, picY + off, p.mPicture, 0)
+                    && DrawPicture(surface, shadow->x(), shadow->y(), p.mPicture, 0)
                     && DrawCaption(surface, text, p.Caption, flags, 0, 0);
         }
         return DrawFrame(surface, client, FrameSolid, p.EdgeColor)
                 && FillFace(surface, inner, p.HoverFillStyle, p.HoverColor, p.MouseDownColor)
-                && DrawPicture(surface, picX + off, picY + off, p.mPicture, p.ShadowColor)
+                && DrawPicture(surface, shadow->x(), shadow->y(), p.mPicture, p.ShadowColor)
                 && DrawPicture(surface, picX, picY, p.mPicture, 0)
                 && DrawCaption(surface, text, p.Caption, flags, 0, 0);
+    }
     case btLabel:
         return DrawCaption(surface, text, p.Caption, flags, 0, 0);
     default:

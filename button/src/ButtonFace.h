@@ -40,6 +40,11 @@ constexpr OleColor kDisabledGrey = 0x808080u; // RGB(128, 128, 128)
 QUORVEL_EXPORT std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &picture,
                                                    int shadowOffset, int captionHeight);
 
+// The picture origin moved down-right by the shadow offset: the shadow's
+// place under the pointer, the icon's while pressed. Nothing when that
+// leaves the 32-bit range.
+QUORVEL_EXPORT std::optional<QPoint> shadowOrigin(QPoint origin, int shadowOffset);
+
 // Format flags of the caption for the hover and 3D styles: 5 without a
 // picture, 9 with one.
 inline int captionFlags(const Picture &picture)

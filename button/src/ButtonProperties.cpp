@@ -80,6 +80,10 @@ ControlError rangeError(const Row &row, const QVariant &typed)
         return n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max()
                 ? ControlError::Overflow
                 : ControlError::None;
+    case Check::ShadowOffSet:
+        return n < -DravoButton::kMaxShadowOffSet || n > DravoButton::kMaxShadowOffSet
+                ? ControlError::Overflow
+                : ControlError::None;
     case Check::None:
     case Check::IconOnly:
     case Check::CustomPointer:

@@ -64,6 +64,7 @@ struct Default
 enum class Check : quint8 {
     None,
     Int16,         // Overflow outside -32768..32767
+    ShadowOffSet,  // Overflow beyond DravoButton::kMaxShadowOffSet either way
     IconOnly,      // a put takes only the empty picture or an icon; a load takes any
     CustomPointer, // ignored, without an error, while MousePointer is not 99
 };
@@ -183,7 +184,7 @@ inline constexpr std::array kProperties{
     Row{"HoverColor",     number(0xD1ADAD),     number(0xD1ADAD),      Check::None,          Show::Later,               Surface::None,    11,   field<&P::HoverColor>()},
     Row{"MouseDownColor", number(0xC08080),     number(0xC08080),      Check::None,          Show::Later,               Surface::None,    12,   field<&P::MouseDownColor>()},
     Row{"EdgeColor",      number(0x800000),     number(0x800000),      Check::None,          Show::Repaint,             Surface::None,    13,   field<&P::EdgeColor>()},
-    Row{"ShadowOffSet",   number(2),            number(2),             Check::None,          Show::Later,               Surface::None,    14,   field<&P::ShadowOffSet>()},
+    Row{"ShadowOffSet",   number(2),            number(2),             Check::ShadowOffSet,  Show::Later,               Surface::None,    14,   field<&P::ShadowOffSet>()},
     Row{"ShadowColor",    number(0x800000),     number(0x800000),      Check::None,          Show::Later,               Surface::None,    15,   field<&P::ShadowColor>()},
     Row{"BorderColor",    number(0x9C8181),     number(0x9C8181),      Check::None,          Show::Later,               Surface::None,    16,   field<&P::BorderColor>()},
     Row{"Alignment",      number(alnLeftTop),   number(alnLeftTop),    Check::None,          Show::Later,               Surface::None,    18,   field<&P::Alignment>()},
@@ -222,8 +223,8 @@ inline constexpr std::array kLoadOrder = loadOrder();
 // A default's value for the row's field.
 QUORVEL_EXPORT QVariant resolve(const Row &row, const Default &value, const AmbientProperties &ambient);
 
-// Overflow for a converted value outside the row's range (Int16 rows),
-// None otherwise.
+// Overflow for a converted value outside the row's range (Int16 and
+// ShadowOffSet rows), None otherwise.
 QUORVEL_EXPORT ControlError rangeError(const Row &row, const QVariant &typed);
 
 } // namespace property

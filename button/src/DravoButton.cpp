@@ -194,7 +194,7 @@ void DravoButton::setMouseDownColor(uint value) { d->put(row("MouseDownColor"), 
 uint DravoButton::EdgeColor() const { return d->m_properties.EdgeColor; }
 void DravoButton::setEdgeColor(uint value) { d->put(row("EdgeColor"), value); }
 int DravoButton::ShadowOffSet() const { return d->m_properties.ShadowOffSet; }
-void DravoButton::setShadowOffSet(int value) { d->put(row("ShadowOffSet"), value); }
+ControlError DravoButton::setShadowOffSet(int value) { return d->put(row("ShadowOffSet"), value); }
 uint DravoButton::ShadowColor() const { return d->m_properties.ShadowColor; }
 void DravoButton::setShadowColor(uint value) { d->put(row("ShadowColor"), value); }
 uint DravoButton::BackColor() const { return d->m_properties.BackColor; }

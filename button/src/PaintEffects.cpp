@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <limits>
 
 namespace quorvel::PaintEffects {
 
@@ -231,6 +232,10 @@ bool DrawPicture(DrawingSurface &surface, int x, int y, const Picture &picture, 
         return true;
     if (picture.type() != Picture::Icon && picture.type() != Picture::Bitmap)
         return true;
+    // The far corner has to be a pixel coordinate too.
+    if (qint64(x) + picture.size().width() > std::numeric_limits<int>::max()
+        || qint64(y) + picture.size().height() > std::numeric_limits<int>::max())
+        return false;
     if (colour == 0) {
         surface.painter.drawPixmap(x, y, picture.pixmap());
         return true;

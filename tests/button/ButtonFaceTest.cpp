@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <limits>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -174,6 +176,35 @@ TEST(ButtonFace, IconAndShadowOffsets)
         EXPECT_EQ(at(img, 69, 10), c.atOrigin) << where;
         EXPECT_EQ(at(img, 80, 19), c.atShadow) << where;
         EXPECT_NE(at(img, 68, 10), kBlue) << where; // left of the icon's opaque block
+    }
+}
+
+// The icon and its shadow stay in 32-bit coordinates: the largest shadow
+// offset a control takes is drawn (the icon far outside the face), and a
+// larger one made by hand is reported as an overflow instead of wrapping.
+TEST(ButtonFace, ShadowOffsetsAtTheEndOfTheCoordinateRange)
+{
+    constexpr int kMax = DravoButton::kMaxShadowOffSet;
+    const Picture icon = Picture::fromIcon(testIconPixmap());
+    for (const State state : {State::Hover, State::Pressed}) {
+        const OleColor fill = state == State::Hover ? kHover : kDown;
+        for (const int offset : {kMax, -kMax}) {
+            Face f = face(btXP, state);
+            f.p.mPicture = icon;
+            f.p.ShadowOffSet = offset;
+            const QImage img = render(f);
+            EXPECT_EQ(at(img, 0, 0), kEdge) << offset;
+            EXPECT_EQ(at(img, 75, 15), fill) << offset;
+        }
+        for (const int offset : {2000000000, std::numeric_limits<int>::max()}) {
+            Face f = face(btXP, state);
+            f.p.mPicture = icon;
+            f.p.ShadowOffSet = offset;
+            QImage image(150, 30, QImage::Format_ARGB32);
+            QPainter painter(&image);
+            DrawingSurface surface{painter, fixedPalette(), rgbColor(0, 0, 0), QFont()};
+            EXPECT_FALSE(ButtonFace::repaint(surface, f.p, f.s)) << offset;
+        }
     }
 }
 

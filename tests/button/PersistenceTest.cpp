@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace quorvel;
@@ -250,6 +251,39 @@ TEST(Persistence, IniRoundTripKeepsEveryValue)
 }
 
 } // namespace
+
+// A stored shadow offset that would carry the icon's shadow past 32-bit
+// coordinates is refused like any other overflow, and the control keeps
+// its offset; the largest one the control takes loads.
+TEST(Persistence, IniShadowOffSetBeyondTheCoordinateRangeOverflows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("form.ini"));
+    constexpr qint64 kMax = DravoButton::kMaxShadowOffSet;
+    const struct
+    {
+        qint64 stored;
+        ControlError error;
+    } cases[] = {
+        {2000000000, ControlError::Overflow}, {-2000000000, ControlError::Overflow},
+        {kMax + 1, ControlError::Overflow},   {-kMax - 1, ControlError::Overflow},
+        {kMax, ControlError::None},           {-kMax, ControlError::None},
+    };
+    for (const auto &c : cases) {
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("b/ShadowOffSet"), QString::number(c.stored));
+        }
+        IniPropertyBag bag(file, QStringLiteral("b"));
+        DravoButton loaded;
+        loaded.setPicture(Picture::fromIcon(testIconPixmap()));
+        loaded.resize(100, 30);
+        EXPECT_EQ(loaded.ReadProperties(bag), c.error) << c.stored;
+        EXPECT_EQ(loaded.ShadowOffSet(), c.error == ControlError::None ? int(c.stored) : 2) << c.stored;
+        loaded.grab(); // the face is drawn with whatever offset it holds
+    }
+}
 
 // Stored texts are read as what the property is, so a caption that looks like
 // a stored picture or font comes back as written.

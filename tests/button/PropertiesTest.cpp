@@ -121,6 +121,28 @@ TEST(Properties, SixteenBitPutsReportOverflowAndKeepTheValue)
     EXPECT_EQ(spy.count(), 6); // only the puts that stored something
 }
 
+// The icon and its shadow are placed ShadowOffSet pixels apart, and twice
+// the offset from the face's origin: an offset beyond kMaxShadowOffSet
+// would leave 32-bit coordinates, and is refused like a 16-bit overflow.
+TEST(Properties, ShadowOffSetPutsBeyondTheCoordinateRangeOverflow)
+{
+    DravoButton b;
+    QSignalSpy spy(&b, &DravoButton::propertyChanged);
+    constexpr int kMax = DravoButton::kMaxShadowOffSet;
+    const struct
+    {
+        int value;
+        bool fits;
+    } cases[] = {{kMax, true}, {-kMax, true}, {0, true}, {kMax + 1, false}, {-kMax - 1, false},
+                 {2000000000, false}, {std::numeric_limits<int>::min(), false}};
+    for (const auto &c : cases) {
+        const int before = b.ShadowOffSet();
+        EXPECT_EQ(b.setShadowOffSet(c.value), c.fits ? ControlError::None : ControlError::Overflow) << c.value;
+        EXPECT_EQ(b.ShadowOffSet(), c.fits ? c.value : before) << c.value;
+    }
+    EXPECT_EQ(spy.count(), 3);
+}
+
 TEST(Properties, PictureTakesIconsOnly)
 {
     DravoButton b;

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
 namespace quorvel {
@@ -93,6 +94,10 @@ public:
     static constexpr int kCustomPointer = 99;
     // The press timer repeats MouseDown at this interval.
     static constexpr int kPressIntervalMs = 200;
+    // The largest ShadowOffSet either way. The face adds it twice to a
+    // coordinate of the control (the icon, then its shadow), and that sum has
+    // to fit 32 bits for a control of the largest size a window can have.
+    static constexpr int kMaxShadowOffSet = (std::numeric_limits<int>::max() - QWIDGETSIZE_MAX) / 2;
 
     explicit DravoButton(QWidget *parent = nullptr);
     explicit DravoButton(const AmbientProperties &ambient, QWidget *parent = nullptr);
@@ -119,7 +124,8 @@ public:
     uint EdgeColor() const;
     void setEdgeColor(uint value);
     int ShadowOffSet() const;
-    void setShadowOffSet(int value);
+    // Overflow beyond kMaxShadowOffSet either way, nothing stored.
+    ControlError setShadowOffSet(int value);
     uint ShadowColor() const;
     void setShadowColor(uint value);
     uint BackColor() const;
