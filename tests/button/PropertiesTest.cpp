@@ -206,9 +206,22 @@ TEST(Properties, AccessKeyFromCaption)
         {"a&&b&", QString()},
         {"&Ä", QStringLiteral("ä")},
         {"x&Y&z", QStringLiteral("y")},
+        // The key is one character, in its one-character lower case: U+0130
+        // would become "i" and a combining dot, and a character outside the
+        // basic plane is two UTF-16 units that stay together.
+        {"&\u0130", QStringLiteral("i")},
+        {"a&&b&\u0130x", QStringLiteral("i")},
+        {"&\u03A3", QString::fromUtf8("\u03C3")},
+        {"&\U00010400", QString::fromUtf8("\U00010428")},
+        {"&\U0001F4FA TV", QString::fromUtf8("\U0001F4FA")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(accessKeyFromCaption(QString::fromUtf8(c.caption)), c.key) << c.caption;
+    for (const auto &c : cases) {
+        const auto key = accessKeyFromCaption(QString::fromUtf8(c.caption));
+        EXPECT_EQ(key, c.key) << c.caption;
+        if (key && !key->isEmpty()) {
+            EXPECT_EQ(key->toUcs4().size(), 1) << c.caption;
+        }
+    }
 
     DravoButton b;
     b.setCaption(QStringLiteral("&Open"));
