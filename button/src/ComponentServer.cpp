@@ -3,6 +3,8 @@
 #include <quorvel/DravoButton.h>
 #include <quorvel/QuorvelServer.h>
 
+#include "QuorvelLogging.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -110,8 +112,10 @@ extern "C" {
 Q_DECL_EXPORT long DllRegisterServer()
 {
     const QString file = server::registryFilePath();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        qCInfo(lcQuorvel) << "register: cannot create the folder of" << file;
         return kSELFREG_E_CLASS;
+    }
     QSettings registry(file, QSettings::IniFormat);
     const QString library = server::libraryPath();
     const QString cls = QStringLiteral("CLSID/") + server::kClsid;
@@ -126,7 +130,11 @@ Q_DECL_EXPORT long DllRegisterServer()
     registry.setValue(lib + QStringLiteral("/Version"), QStringLiteral(QUORVEL_TYPELIB_VERSION));
     registry.setValue(lib + QStringLiteral("/Path"), library);
     registry.sync();
-    return registry.status() == QSettings::NoError ? kS_OK : kSELFREG_E_CLASS;
+    if (registry.status() != QSettings::NoError) {
+        qCInfo(lcQuorvel) << "register: cannot write" << file;
+        return kSELFREG_E_CLASS;
+    }
+    return kS_OK;
 }
 
 Q_DECL_EXPORT long DllUnregisterServer()
@@ -139,7 +147,11 @@ Q_DECL_EXPORT long DllUnregisterServer()
     registry.remove(QStringLiteral("ProgID/") + server::kProgId);
     registry.remove(QStringLiteral("TypeLib/") + server::kLibid);
     registry.sync();
-    return registry.status() == QSettings::NoError ? kS_OK : kSELFREG_E_CLASS;
+    if (registry.status() != QSettings::NoError) {
+        qCInfo(lcQuorvel) << "unregister: cannot write" << file;
+        return kSELFREG_E_CLASS;
+    }
+    return kS_OK;
 }
 
 Q_DECL_EXPORT long DllGetClassObject(const char *clsid, const char *iid, void **ppv)

@@ -9,6 +9,7 @@
 #include "AccessKey.h"
 #include "ComponentServer.h"
 #include "EventCodes.h"
+#include "QuorvelLogging.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -74,12 +75,13 @@ ControlError DravoButtonPrivate::put(const property::Row &row, const QVariant &v
     if (row.check == Check::CustomPointer && m_properties.MousePointer != DravoButton::kCustomPointer)
         return ControlError::None;
     const std::optional<QVariant> typed = row.field.convert(value);
-    if (!typed)
-        return ControlError::InvalidValue;
-    if (const ControlError error = property::rangeError(row, *typed); error != ControlError::None)
+    ControlError error = typed ? property::rangeError(row, *typed) : ControlError::InvalidValue;
+    if (error == ControlError::None && row.check == Check::IconOnly && rejectsPicture(typed->value<Picture>()))
+        error = ControlError::InvalidPicture;
+    if (error != ControlError::None) {
+        qCDebug(lcQuorvel).nospace() << "put of " << row.name << " " << value << " refused: " << error;
         return error;
-    if (row.check == Check::IconOnly && rejectsPicture(typed->value<Picture>()))
-        return ControlError::InvalidPicture;
+    }
     row.field.set(m_properties, *typed);
     applyToSurface(row.surface);
     if (row.show == Show::AccessKeyAndRepaint)
@@ -96,13 +98,17 @@ ControlError DravoButtonPrivate::load(const property::Row &row, const PropertyBa
 {
     const std::optional<QVariant> stored =
             bag.readProperty(QString::fromLatin1(row.name), property::resolve(row, row.stored, m_ambient));
-    if (!stored)
+    if (!stored) {
+        qCInfo(lcQuorvel).nospace() << "load stops at " << row.name << ": the property bag cannot be read";
         return ControlError::StoreFailed;
+    }
     const std::optional<QVariant> typed = row.field.convert(*stored);
-    if (!typed)
-        return ControlError::InvalidValue;
-    if (const ControlError error = property::rangeError(row, *typed); error != ControlError::None)
+    const ControlError error = typed ? property::rangeError(row, *typed) : ControlError::InvalidValue;
+    if (error != ControlError::None) {
+        qCInfo(lcQuorvel).nospace() << "load stops at " << row.name << ": the stored " << *stored
+                                    << " gives " << error;
         return error;
+    }
     if (row.check == property::Check::CustomPointer && m_properties.MousePointer != DravoButton::kCustomPointer)
         return ControlError::None;
     row.field.set(m_properties, *typed);
@@ -271,8 +277,10 @@ ControlError DravoButton::WriteProperties(PropertyBag &bag) const
 {
     for (const property::Row &r : property::kProperties) {
         if (!bag.writeProperty(QString::fromLatin1(r.name), r.field.get(d->m_properties),
-                               property::resolve(r, r.stored, d->m_ambient)))
+                               property::resolve(r, r.stored, d->m_ambient))) {
+            qCInfo(lcQuorvel).nospace() << "save stops at " << r.name << ": the property bag refused it";
             return ControlError::StoreFailed;
+        }
     }
     return ControlError::None;
 }
@@ -294,8 +302,10 @@ void DravoButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     DrawingSurface surface{painter, palette(), d->m_properties.ForeColor, QWidget::font()};
-    // A face that fails half-way stays as drawn; there is nobody to tell.
-    ButtonFace::repaint(surface, d->m_properties, d->faceState());
+    // A face that fails half-way stays as drawn.
+    if (!ButtonFace::repaint(surface, d->m_properties, d->faceState()))
+        qCInfo(lcQuorvel) << "repaint of" << this
+                          << "stopped: a colour does not translate or a coordinate leaves 32 bits";
 }
 
 void DravoButton::changeEvent(QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <quorvel/Picture.h>
 
+#include "QuorvelLogging.h"
+
 #include <QFont>
 
 namespace quorvel {
@@ -46,24 +48,30 @@ QString IniPropertyBag::key(const QString &name) const
 
 bool IniPropertyBag::lookup(const QString &name, QVariant *out) const
 {
-    if (m_settings->status() == QSettings::AccessError)
+    if (m_settings->status() == QSettings::AccessError) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot read" << m_settings->fileName();
         return false;
+    }
     *out = m_settings->value(key(name));
     return true;
 }
 
 bool IniPropertyBag::store(const QString &name, const QVariant &value)
 {
-    if (!m_settings->isWritable())
+    if (!m_settings->isWritable()) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot write" << m_settings->fileName();
         return false;
+    }
     m_settings->setValue(key(name), encode(value));
     return true;
 }
 
 bool IniPropertyBag::remove(const QString &name)
 {
-    if (!m_settings->isWritable())
+    if (!m_settings->isWritable()) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot write" << m_settings->fileName();
         return false;
+    }
     m_settings->remove(key(name));
     return true;
 }

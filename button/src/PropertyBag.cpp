@@ -2,6 +2,8 @@
 
 #include <quorvel/Picture.h>
 
+#include "QuorvelLogging.h"
+
 #include <QFont>
 
 namespace quorvel {
@@ -29,16 +31,23 @@ PropertyBag::~PropertyBag() = default;
 std::optional<QVariant> PropertyBag::readProperty(const QString &name, const QVariant &defaultValue) const
 {
     QVariant value;
-    if (!lookup(name, &value))
+    if (!lookup(name, &value)) {
+        qCInfo(lcQuorvel) << "property bag: cannot read" << name;
         return std::nullopt;
-    return value.isValid() ? value : defaultValue;
+    }
+    if (!value.isValid()) {
+        qCDebug(lcQuorvel) << "property bag:" << name << "is not stored and reads as its default" << defaultValue;
+        return defaultValue;
+    }
+    return value;
 }
 
 bool PropertyBag::writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
 {
-    if (sameValue(value, defaultValue))
-        return remove(name);
-    return store(name, value);
+    const bool written = sameValue(value, defaultValue) ? remove(name) : store(name, value);
+    if (!written)
+        qCInfo(lcQuorvel) << "property bag: cannot write" << name;
+    return written;
 }
 
 bool MemoryPropertyBag::lookup(const QString &name, QVariant *out) const

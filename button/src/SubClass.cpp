@@ -1,5 +1,7 @@
 #include "SubClass.h"
 
+#include "QuorvelLogging.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -193,14 +195,18 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
 {
     const qintptr h = handleOf(hWnd);
     if (!isWindow(hWnd)) {
+        qCInfo(lcQuorvel) << "hook:" << reinterpret_cast<const void *>(h)
+                          << "is not a live widget; dropped from the hooked-window list";
         RemoveHwnd(h);
         return false;
     }
     bool result = false;
     const quintptr old = propertyValue(hWnd, kOldProcProperty);
     if (bSubClass) {
-        if (old != 0)
+        if (old != 0) {
+            qCInfo(lcQuorvel) << "hook:" << hWnd << "is hooked already";
             return false;
+        }
         hWnd->setProperty(kOldProcProperty, QVariant::fromValue(kPreviousProcedure));
         hWnd->setProperty(kObjAddrProperty, QVariant::fromValue(quintptr(this)));
         hWnd->installEventFilter(this);
@@ -212,6 +218,8 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
         if (auto *owner = reinterpret_cast<QObject *>(propertyValue(hWnd, kObjAddrProperty)))
             hWnd->removeEventFilter(owner);
         result = true;
+    } else {
+        qCDebug(lcQuorvel) << "hook:" << hWnd << "was not hooked";
     }
     hWnd->setProperty(kOldProcProperty, QVariant());
     hWnd->setProperty(kObjAddrProperty, QVariant());
