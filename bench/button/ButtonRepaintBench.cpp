@@ -1,8 +1,9 @@
 // Repaint cost of 1000 DravoButtons of 150 x 22 pixels under the pointer, in
 // each fill style: the face procedure alone, and real buttons painted by Qt.
+#include <quorvel/DravoButton.h>
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
-#include "DravoButton.h"
-#include "OleColor.h"
 #include "SampleIcon.h"
 
 #include <benchmark/benchmark.h>
@@ -27,13 +28,14 @@ constexpr int kHeight = 22;
 // The face procedure on an off-screen image: 1000 hovered faces per iteration.
 void BM_FaceRepaint(benchmark::State &state)
 {
+    ButtonProperties properties = initialProperties(AmbientProperties());
+    properties.Appearance = btXP;
+    properties.HoverFillStyle = int(state.range(0));
+    properties.Caption = QStringLiteral("中央电视台 &1");
+    properties.mPicture = gallery::sampleIcon();
     FaceState face;
-    face.Appearance = btXP;
-    face.HoverFillStyle = int(state.range(0));
     face.mRect = {0, 0, kWidth, kHeight};
     face.mHover = true;
-    face.Caption = QStringLiteral("中央电视台 &1");
-    face.picture = gallery::sampleIcon();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     const QPalette palette = QApplication::palette();
     const QFont font = QApplication::font();
@@ -41,7 +43,7 @@ void BM_FaceRepaint(benchmark::State &state)
         QPainter painter(&image);
         DrawingSurface surface{painter, palette, kSysButtonText, font};
         for (int i = 0; i < kButtons; ++i)
-            benchmark::DoNotOptimize(ButtonFace::Repaint(surface, face));
+            benchmark::DoNotOptimize(ButtonFace::repaint(surface, properties, face));
     }
     state.SetItemsProcessed(state.iterations() * kButtons);
 }

@@ -1,6 +1,6 @@
 #include "DravoButtonPlugin.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QIcon>
 #include <QMetaProperty>
@@ -11,7 +11,7 @@ DravoButtonPlugin::DravoButtonPlugin(QObject *parent) : QObject(parent) {}
 
 QString DravoButtonPlugin::name() const
 {
-    return QStringLiteral("DravoButton");
+    return QStringLiteral("quorvel::DravoButton");
 }
 
 QString DravoButtonPlugin::group() const
@@ -32,7 +32,8 @@ QString DravoButtonPlugin::whatsThis() const
 
 QString DravoButtonPlugin::includeFile() const
 {
-    return QStringLiteral("DravoButton.h");
+    // Angle brackets: forms include it as a header of an installed library.
+    return QStringLiteral("<quorvel/DravoButton.h>");
 }
 
 QIcon DravoButtonPlugin::icon() const
@@ -57,26 +58,26 @@ QWidget *DravoButtonPlugin::createWidget(QWidget *parent)
     quorvel::AmbientProperties ambient;
     ambient.Font = parent ? parent->font() : QFont();
     ambient.UserMode = false;
-    return new DravoButton(ambient, parent);
+    return new quorvel::DravoButton(ambient, parent);
 }
 
 bool DravoButtonPlugin::isInitialized() const
 {
-    return mInitialized;
+    return m_initialized;
 }
 
 void DravoButtonPlugin::initialize(QDesignerFormEditorInterface *)
 {
-    mInitialized = true;
+    m_initialized = true;
 }
 
 QString DravoButtonPlugin::domXml() const
 {
     QString toolTips;
-    const QMetaObject &meta = DravoButton::staticMetaObject;
+    const QMetaObject &meta = quorvel::DravoButton::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const char *property = meta.property(i).name();
-        const QString description = DravoButton::propertyDescription(property);
+        const QString description = quorvel::DravoButton::propertyDescription(property);
         if (description.isEmpty())
             continue;
         QString value = description.toHtmlEscaped();
@@ -85,13 +86,13 @@ QString DravoButtonPlugin::domXml() const
     }
     return QStringLiteral(
                    "<ui language=\"c++\">\n"
-                   " <widget class=\"DravoButton\" name=\"dravoButton\">\n"
+                   " <widget class=\"quorvel::DravoButton\" name=\"dravoButton\">\n"
                    "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>75</width><height>25</height></rect></property>\n"
                    "  <property name=\"Caption\"><string>DravoButton</string></property>\n"
                    " </widget>\n"
                    " <customwidgets>\n"
                    "  <customwidget>\n"
-                   "   <class>DravoButton</class>\n"
+                   "   <class>quorvel::DravoButton</class>\n"
                    "   <propertyspecifications>\n"
                    "%1"
                    "   </propertyspecifications>\n"

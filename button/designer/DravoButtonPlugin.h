@@ -27,5 +27,5 @@ public:
     QString domXml() const override;
 
 private:
-    bool mInitialized = false;
+    bool m_initialized = false;
 };

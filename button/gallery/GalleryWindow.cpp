@@ -1,8 +1,9 @@
 #include "GalleryWindow.h"
 
+#include <quorvel/DravoButton.h>
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
-#include "DravoButton.h"
-#include "OleColor.h"
 #include "SampleIcon.h"
 
 #include <QGridLayout>
@@ -52,28 +53,17 @@ void configure(DravoButton *button, const Sample &sample)
 // button's own painting routines.
 QPixmap faceOf(const DravoButton &button, Look look)
 {
+    ButtonProperties properties = propertiesOf(button);
+    properties.Enabled = look != Look::Disabled;
     FaceState s;
-    s.Appearance = button.Appearance();
-    s.Alignment = button.Alignment();
-    s.HoverFillStyle = button.HoverFillStyle();
-    s.BorderColor = button.BorderColor();
-    s.ShadowColor = button.ShadowColor();
-    s.EdgeColor = button.EdgeColor();
-    s.HoverColor = button.HoverColor();
-    s.MouseDownColor = button.MouseDownColor();
-    s.BackColor = button.BackColor();
-    s.ShadowOffSet = button.ShadowOffSet();
-    s.Caption = button.Caption();
-    s.picture = button.Picture();
     s.mRect = {0, 0, kFaceSize.width(), kFaceSize.height()};
     s.mHover = look == Look::Hover || look == Look::Pressed;
     s.mButton = look == Look::Pressed ? 1 : 0;
-    s.enabled = look != Look::Disabled;
 
     QPixmap pixmap(kFaceSize);
     QPainter painter(&pixmap);
     DrawingSurface surface{painter, button.palette(), button.ForeColor(), button.font()};
-    ButtonFace::Repaint(surface, s);
+    ButtonFace::repaint(surface, properties, s);
     return pixmap;
 }
 
@@ -100,7 +90,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
     for (int c = 0; c < columns.size(); ++c)
         grid->addWidget(header(columns[c]), 0, c);
 
-    mEventLine = new QLabel(QStringLiteral("Move over a live button, press it, or use Alt+O."));
+    m_eventLine = new QLabel(QStringLiteral("Move over a live button, press it, or use Alt+O."));
     int row = 1;
     for (const Sample &sample : kSamples) {
         grid->addWidget(new QLabel(QString::fromLatin1(sample.title)), row, 0);
@@ -108,7 +98,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
         configure(live, sample);
         grid->addWidget(live, row, 1);
         connect(live, &DravoButton::Click, this, [this, title = QString::fromLatin1(sample.title)] {
-            mEventLine->setText(QStringLiteral("Click: ") + title);
+            m_eventLine->setText(QStringLiteral("Click: ") + title);
         });
         const Look looks[] = {Look::Away, Look::Hover, Look::Pressed, Look::Disabled};
         for (int i = 0; i < 4; ++i) {
@@ -118,7 +108,7 @@ GalleryWindow::GalleryWindow(QWidget *parent) : QWidget(parent)
         }
         ++row;
     }
-    outer->addWidget(mEventLine);
+    outer->addWidget(m_eventLine);
 }
 
 } // namespace quorvel::gallery

@@ -15,7 +15,7 @@ public:
     explicit GalleryWindow(QWidget *parent = nullptr);
 
 private:
-    QLabel *mEventLine = nullptr;
+    QLabel *m_eventLine = nullptr;
 };
 
 } // namespace quorvel::gallery

@@ -2,7 +2,7 @@
 // need no image files.
 #pragma once
 
-#include "Picture.h"
+#include <quorvel/Picture.h>
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,14 +1,17 @@
 // The whole face of each style in its away, hover, pressed and disabled
 // states, the icon and its shadow at their offsets, caption placement, and
 // the face a real button shows under real pointer events.
+#include <quorvel/OleColor.h>
+
 #include "ButtonFace.h"
 #include "ButtonTestSupport.h"
-#include "OleColor.h"
 #include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <limits>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -27,30 +30,38 @@ constexpr OleColor kDark = rgbColor(100, 100, 100);
 
 enum class State { Away, Hover, Pressed, Disabled, DisabledHover };
 
-FaceState face(int appearance, State state)
+// A face to draw: the control's values, a new instance's unless a test
+// changes them, and the pointer state.
+struct Face
 {
+    ButtonProperties p = initialProperties(AmbientProperties());
     FaceState s;
-    s.Appearance = appearance;
-    s.BackColor = kBack;
-    s.EdgeColor = kEdge;
-    s.HoverColor = kHover;
-    s.MouseDownColor = kDown;
-    s.ShadowColor = kShadow;
-    s.BorderColor = kBorder;
-    s.mRect = {0, 0, 150, 30};
-    s.mHover = state == State::Hover || state == State::Pressed || state == State::DisabledHover;
-    s.mButton = state == State::Pressed ? 1 : 0;
-    s.enabled = state != State::Disabled && state != State::DisabledHover;
-    return s;
+};
+
+Face face(int appearance, State state)
+{
+    Face f;
+    f.p.Appearance = appearance;
+    f.p.BackColor = kBack;
+    f.p.EdgeColor = kEdge;
+    f.p.HoverColor = kHover;
+    f.p.MouseDownColor = kDown;
+    f.p.ShadowColor = kShadow;
+    f.p.BorderColor = kBorder;
+    f.s.mRect = {0, 0, 150, 30};
+    f.s.mHover = state == State::Hover || state == State::Pressed || state == State::DisabledHover;
+    f.s.mButton = state == State::Pressed ? 1 : 0;
+    f.p.Enabled = state != State::Disabled && state != State::DisabledHover;
+    return f;
 }
 
-QImage render(const FaceState &s, QFont font = QFont(QStringLiteral("Sans"), 10))
+QImage render(const Face &f, QFont font = QFont(QStringLiteral("Sans"), 10))
 {
-    QImage image(s.mRect.width(), s.mRect.height(), QImage::Format_ARGB32);
+    QImage image(f.s.mRect.width(), f.s.mRect.height(), QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     DrawingSurface surface{painter, fixedPalette(), rgbColor(0, 0, 0), font};
-    EXPECT_TRUE(ButtonFace::Repaint(surface, s));
+    EXPECT_TRUE(ButtonFace::repaint(surface, f.p, f.s));
     return image;
 }
 
@@ -98,16 +109,16 @@ TEST(ButtonFace, StylesAndStates)
 
 TEST(ButtonFace, DesignTimeShowsTheHoverFillAndTheRaisedEdge)
 {
-    FaceState xp = face(btXP, State::Away);
-    xp.userMode = false;
-    xp.HoverFillStyle = hsLtlByLtl;
+    Face xp = face(btXP, State::Away);
+    xp.s.userMode = false;
+    xp.p.HoverFillStyle = hsLtlByLtl;
     const QImage img = render(xp);
     EXPECT_EQ(at(img, 0, 0), kBack);
     EXPECT_EQ(at(img, 1, 5), kHover); // first column of the gradient
     EXPECT_EQ(at(img, 148, 5), *PaintEffects::stripeColor(hsLtlByLtl, 147, 148, kHover, kDown));
 
-    FaceState threeD = face(bt3D, State::Away);
-    threeD.userMode = false;
+    Face threeD = face(bt3D, State::Away);
+    threeD.s.userMode = false;
     const QImage edge = render(threeD);
     EXPECT_EQ(at(edge, 0, 0), kLight);
     EXPECT_EQ(at(edge, 149, 29), kDark);
@@ -116,9 +127,9 @@ TEST(ButtonFace, DesignTimeShowsTheHoverFillAndTheRaisedEdge)
 TEST(ButtonFace, GradientFillsUnderThePointer)
 {
     for (const int style : {int(hsLtlByLtl), int(hsColumn), 3, 4}) {
-        FaceState s = face(btXP, State::Hover);
-        s.HoverFillStyle = style;
-        const QImage img = render(s);
+        Face f = face(btXP, State::Hover);
+        f.p.HoverFillStyle = style;
+        const QImage img = render(f);
         const bool columns = style == hsLtlByLtl || style == 4;
         const int n = columns ? 148 : 28;
         for (const int i : {0, 1, n / 2, n - 1}) {
@@ -128,8 +139,8 @@ TEST(ButtonFace, GradientFillsUnderThePointer)
                     << "style " << style << " stripe " << i;
         }
         // Pressed, the colours swap.
-        s.mButton = 1;
-        EXPECT_EQ(at(render(s), columns ? 1 : 70, columns ? 14 : 1), kDown) << style;
+        f.s.mButton = 1;
+        EXPECT_EQ(at(render(f), columns ? 1 : 70, columns ? 14 : 1), kDown) << style;
     }
 }
 
@@ -157,14 +168,43 @@ TEST(ButtonFace, IconAndShadowOffsets)
         {btXP, State::Hover, 0, kBlue, kBlue},
     };
     for (const auto &c : cases) {
-        FaceState s = face(c.appearance, c.state);
-        s.picture = icon;
-        s.ShadowColor = c.shadowColor;
-        const QImage img = render(s);
+        Face f = face(c.appearance, c.state);
+        f.p.mPicture = icon;
+        f.p.ShadowColor = c.shadowColor;
+        const QImage img = render(f);
         const auto where = ::testing::Message() << "style " << c.appearance << " state " << int(c.state);
         EXPECT_EQ(at(img, 69, 10), c.atOrigin) << where;
         EXPECT_EQ(at(img, 80, 19), c.atShadow) << where;
         EXPECT_NE(at(img, 68, 10), kBlue) << where; // left of the icon's opaque block
+    }
+}
+
+// The icon and its shadow stay in 32-bit coordinates: the largest shadow
+// offset a control takes is drawn (the icon far outside the face), and a
+// larger one made by hand is reported as an overflow instead of wrapping.
+TEST(ButtonFace, ShadowOffsetsAtTheEndOfTheCoordinateRange)
+{
+    constexpr int kMax = DravoButton::kMaxShadowOffSet;
+    const Picture icon = Picture::fromIcon(testIconPixmap());
+    for (const State state : {State::Hover, State::Pressed}) {
+        const OleColor fill = state == State::Hover ? kHover : kDown;
+        for (const int offset : {kMax, -kMax}) {
+            Face f = face(btXP, state);
+            f.p.mPicture = icon;
+            f.p.ShadowOffSet = offset;
+            const QImage img = render(f);
+            EXPECT_EQ(at(img, 0, 0), kEdge) << offset;
+            EXPECT_EQ(at(img, 75, 15), fill) << offset;
+        }
+        for (const int offset : {2000000000, std::numeric_limits<int>::max()}) {
+            Face f = face(btXP, state);
+            f.p.mPicture = icon;
+            f.p.ShadowOffSet = offset;
+            QImage image(150, 30, QImage::Format_ARGB32);
+            QPainter painter(&image);
+            DrawingSurface surface{painter, fixedPalette(), rgbColor(0, 0, 0), QFont()};
+            EXPECT_FALSE(ButtonFace::repaint(surface, f.p, f.s)) << offset;
+        }
     }
 }
 
@@ -194,29 +234,29 @@ TEST(ButtonFace, PictureOriginArithmetic)
 TEST(ButtonFace, CaptionPlacement)
 {
     const QFont font(QStringLiteral("Sans"), 9);
-    FaceState s = face(btXP, State::Away);
-    s.mRect = {0, 0, 150, 60};
-    s.Caption = QStringLiteral("Ag");
+    Face f = face(btXP, State::Away);
+    f.s.mRect = {0, 0, 150, 60};
+    f.p.Caption = QStringLiteral("Ag");
     const QRect text(3, 3, 144, 54);
 
     // No picture: centred both ways (flags 5).
-    const QRect centred = inkBox(render(s, font), text, kBack);
+    const QRect centred = inkBox(render(f, font), text, kBack);
     ASSERT_TRUE(centred.isValid());
     EXPECT_NEAR(centred.center().x(), 75, 3);
     EXPECT_NEAR(centred.center().y(), 30, 4);
 
     // With a picture: centred at the bottom (flags 9), below the icon.
-    s.picture = Picture::fromIcon(testIconPixmap());
-    const QImage withIcon = render(s, font);
+    f.p.mPicture = Picture::fromIcon(testIconPixmap());
+    const QImage withIcon = render(f, font);
     const QRect bottom = inkBox(withIcon, QRect(3, 40, 144, 17), kBack);
     ASSERT_TRUE(bottom.isValid());
     EXPECT_GE(bottom.bottom(), 50);
     EXPECT_NEAR(bottom.center().x(), 75, 3);
 
     // btLabel ignores the picture and follows Alignment: 10 = right, bottom.
-    s.Appearance = btLabel;
-    s.Alignment = alnRightBottom;
-    const QImage label = render(s, font);
+    f.p.Appearance = btLabel;
+    f.p.Alignment = alnRightBottom;
+    const QImage label = render(f, font);
     const QRect rb = inkBox(label, text, kBack);
     ASSERT_TRUE(rb.isValid());
     EXPECT_GT(rb.left(), 110);
@@ -227,9 +267,9 @@ TEST(ButtonFace, CaptionPlacement)
 
 TEST(ButtonFace, DisabledLookIsGreyAndInTheInnerRectangle)
 {
-    FaceState s = face(btXP, State::DisabledHover);
-    s.Caption = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-    const QImage img = render(s, QFont(QStringLiteral("Sans"), 10));
+    Face f = face(btXP, State::DisabledHover);
+    f.p.Caption = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const QImage img = render(f, QFont(QStringLiteral("Sans"), 10));
     const QRect ink = inkBox(img, QRect(0, 0, 150, 30), kBack);
     ASSERT_TRUE(ink.isValid());
     // A caption too wide for the face reaches the inner rectangle's edges,
@@ -250,21 +290,21 @@ TEST(ButtonFace, DisabledLookIsGreyAndInTheInnerRectangle)
 
 TEST(ButtonFace, FocusRectangleOnlyWhileThePointerIsAway)
 {
-    FaceState s = face(btXPplus, State::Away);
-    s.ShowFocus = true;
-    s.mHasFocus = true;
-    const QImage focused = render(s);
+    Face f = face(btXPplus, State::Away);
+    f.p.ShowFocus = true;
+    f.s.mHasFocus = true;
+    const QImage focused = render(f);
     EXPECT_NE(at(focused, 3, 3), kBack); // first pixel of the text rectangle's frame
     EXPECT_EQ(at(focused, 4, 3), kBack);
     EXPECT_EQ(at(focused, 0, 0), kBorder);
 
-    s.mHover = true;
-    EXPECT_EQ(at(render(s), 3, 3), kHover);
+    f.s.mHover = true;
+    EXPECT_EQ(at(render(f), 3, 3), kHover);
 
-    s = face(btXP, State::Away);
-    s.ShowFocus = true;
-    s.mHasFocus = true;
-    EXPECT_EQ(at(render(s), 3, 3), kBack);
+    f = face(btXP, State::Away);
+    f.p.ShowFocus = true;
+    f.s.mHasFocus = true;
+    EXPECT_EQ(at(render(f), 3, 3), kBack);
 }
 
 TEST(ButtonFace, RealButtonShowsItsStatesUnderRealEvents)

@@ -3,8 +3,8 @@
 // the button's events.
 #pragma once
 
-#include "DravoButton.h"
-#include "MessagePresenter.h"
+#include <quorvel/DravoButton.h>
+#include <quorvel/MessagePresenter.h>
 
 #include <QCursor>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 // The Designer plugin, loaded as Designer loads it: it makes design-mode
 // buttons and hands Designer the description strings as property tool tips.
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@ TEST(DesignerPlugin, CreatesDesignModeButtonsWithDescribedProperties)
     ASSERT_NE(instance, nullptr) << loader.errorString().toStdString();
     auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(instance);
     ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(plugin->name(), QStringLiteral("DravoButton"));
-    EXPECT_EQ(plugin->includeFile(), QStringLiteral("DravoButton.h"));
+    EXPECT_EQ(plugin->name(), QStringLiteral("quorvel::DravoButton"));
+    EXPECT_EQ(plugin->includeFile(), QStringLiteral("<quorvel/DravoButton.h>"));
     EXPECT_FALSE(plugin->isContainer());
 
     QWidget form;
     std::unique_ptr<QWidget> widget(plugin->createWidget(&form));
-    auto *button = qobject_cast<DravoButton *>(widget.get());
+    auto *button = qobject_cast<quorvel::DravoButton *>(widget.get());
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->ambientProperties().UserMode);
     EXPECT_EQ(button->parentWidget(), &form);
@@ -43,7 +43,7 @@ TEST(DesignerPlugin, CreatesDesignModeButtonsWithDescribedProperties)
                     xml.attributes().value(QLatin1String("value")).toString();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(widgetClass, QStringLiteral("DravoButton"));
+    EXPECT_EQ(widgetClass, QStringLiteral("quorvel::DravoButton"));
     EXPECT_EQ(tooltips.size(), 14u);
     EXPECT_EQ(tooltips[QStringLiteral("Appearance")], QString::fromUtf8("Appearance返回/设置按钮风格"));
     EXPECT_EQ(tooltips[QStringLiteral("ShowFocus")],

@@ -1,8 +1,9 @@
 // The drawing routines: gradient arithmetic, frames, pictures and their
 // silhouettes, captions with access-key underline, colour translation and
 // the rounding rule.
+#include <quorvel/OleColor.h>
+
 #include "ButtonTestSupport.h"
-#include "OleColor.h"
 #include "PaintEffects.h"
 #include "PixelTestSupport.h"
 
@@ -128,7 +129,7 @@ TEST(PaintEffects, FrameKinds)
     const PixelRect r{1, 1, 7, 6};
     const OleColor red = rgbColor(255, 0, 0);
     const QImage solid = draw(blank(8, 7), [&](DrawingSurface &s) { return DrawFrame(s, r, FrameSolid, red); });
-    for (const auto [x, y] : {std::pair{1, 1}, {6, 1}, {1, 5}, {6, 5}, {3, 1}, {1, 3}, {6, 3}, {3, 5}})
+    for (const auto &[x, y] : {std::pair{1, 1}, {6, 1}, {1, 5}, {6, 5}, {3, 1}, {1, 3}, {6, 3}, {3, 5}})
         EXPECT_EQ(at(solid, x, y), red) << x << "," << y;
     EXPECT_EQ(at(solid, 3, 3), kBack);
     EXPECT_EQ(at(solid, 0, 0), kBack);
@@ -159,6 +160,42 @@ TEST(PaintEffects, FrameKinds)
 
     const QImage other = draw(blank(8, 7), [&](DrawingSurface &s) { return DrawFrame(s, r, 4, red); });
     EXPECT_EQ(other, blank(8, 7));
+}
+
+// The focus rectangle inverts every other pixel of the frame, in one
+// checkerboard that starts at the top-left corner, on all four sides
+// whatever the rectangle's width and height, and touches nothing else.
+TEST(PaintEffects, FocusRectangleCoversAllFourSides)
+{
+    const OleColor inverted = rgbColor(255 - RedOf(kBack), 255 - GreenOf(kBack), 255 - BlueOf(kBack));
+    for (const int w : {1, 2, 3, 4, 7, 8}) {
+        for (const int h : {1, 2, 3, 4, 7, 8}) {
+            const PixelRect r{2, 3, 2 + w, 3 + h};
+            const QImage img = draw(blank(w + 5, h + 6), [&](DrawingSurface &s) {
+                return DrawFrame(s, r, FrameFocus, 0);
+            });
+            int dotsTop = 0, dotsBottom = 0, dotsLeft = 0, dotsRight = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool onFrame = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom
+                            && (x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1);
+                    const bool dot = onFrame && ((x - r.Left) + (y - r.Top)) % 2 == 0;
+                    ASSERT_EQ(at(img, x, y), dot ? inverted : kBack)
+                            << w << " x " << h << " at " << x << "," << y;
+                    dotsTop += dot && y == r.Top;
+                    dotsBottom += dot && y == r.Bottom - 1;
+                    dotsLeft += dot && x == r.Left;
+                    dotsRight += dot && x == r.Right - 1;
+                }
+            }
+            if (w >= 2 && h >= 2) {
+                EXPECT_GT(dotsTop, 0) << w << " x " << h;
+                EXPECT_GT(dotsBottom, 0) << w << " x " << h;
+                EXPECT_GT(dotsLeft, 0) << w << " x " << h;
+                EXPECT_GT(dotsRight, 0) << w << " x " << h;
+            }
+        }
+    }
 }
 
 TEST(PaintEffects, PictureAndItsSilhouette)

@@ -1,11 +1,13 @@
 // Saving and loading a DravoButton through property bags: the order and
 // defaults of both directions, and round trips through the INI store.
+#include <quorvel/IniPropertyBag.h>
+#include <quorvel/PropertyBag.h>
+
 #include "ButtonTestSupport.h"
-#include "IniPropertyBag.h"
-#include "PropertyBag.h"
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace quorvel;
@@ -43,14 +45,14 @@ protected:
 class FailingBag : public MemoryPropertyBag
 {
 public:
-    explicit FailingBag(int okWrites) : mLeft(okWrites) {}
+    explicit FailingBag(int okWrites) : m_left(okWrites) {}
 
 protected:
-    bool store(const QString &n, const QVariant &v) override { return mLeft-- > 0 && MemoryPropertyBag::store(n, v); }
-    bool remove(const QString &n) override { return mLeft-- > 0 && MemoryPropertyBag::remove(n); }
+    bool store(const QString &n, const QVariant &v) override { return m_left-- > 0 && MemoryPropertyBag::store(n, v); }
+    bool remove(const QString &n) override { return m_left-- > 0 && MemoryPropertyBag::remove(n); }
 
 private:
-    int mLeft;
+    int m_left;
 };
 
 std::vector<QString> names(std::initializer_list<const char *> list)
@@ -64,13 +66,13 @@ std::vector<QString> names(std::initializer_list<const char *> list)
 TEST(Persistence, BagStoresOnlyValuesThatDifferFromTheirDefaults)
 {
     MemoryPropertyBag bag;
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 5, 5));
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 5, 5));
     EXPECT_FALSE(bag.contains(QStringLiteral("A")));
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 6, 5));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("A"), 5), QVariant(6));
-    EXPECT_TRUE(bag.WriteProperty(QStringLiteral("A"), 5u, 5)); // same value, other integer type
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 6, 5));
+    EXPECT_EQ(bag.readProperty(QStringLiteral("A"), 5), QVariant(6));
+    EXPECT_TRUE(bag.writeProperty(QStringLiteral("A"), 5u, 5)); // same value, other integer type
     EXPECT_FALSE(bag.contains(QStringLiteral("A")));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Missing"), QStringLiteral("d")), QVariant(QStringLiteral("d")));
+    EXPECT_EQ(bag.readProperty(QStringLiteral("Missing"), QStringLiteral("d")), QVariant(QStringLiteral("d")));
 }
 
 TEST(Persistence, SaveOrderAndANewInstanceStoresNoHoverStyleValue)
@@ -148,7 +150,7 @@ TEST(Persistence, LoadSkipsThePictureCheckAndReportsBadValues)
     auto presenter = std::make_shared<RecordingPresenter>();
     b.setMessagePresenter(presenter);
     MemoryPropertyBag bitmapBag;
-    bitmapBag.WriteProperty(QStringLiteral("Picture"), QVariant::fromValue(Picture::fromBitmap(testIconPixmap())),
+    bitmapBag.writeProperty(QStringLiteral("Picture"), QVariant::fromValue(Picture::fromBitmap(testIconPixmap())),
                             QVariant::fromValue(Picture()));
     ASSERT_EQ(b.ReadProperties(bitmapBag), ControlError::None);
     EXPECT_EQ(b.Picture().type(), Picture::Bitmap);
@@ -168,7 +170,7 @@ TEST(Persistence, LoadSkipsThePictureCheckAndReportsBadValues)
     };
     for (const auto &c : bad) {
         MemoryPropertyBag bag;
-        bag.WriteProperty(QString::fromLatin1(c.name), c.value, QVariant());
+        bag.writeProperty(QString::fromLatin1(c.name), c.value, QVariant());
         DravoButton fresh;
         EXPECT_EQ(fresh.ReadProperties(bag), c.error) << c.name;
     }
@@ -250,6 +252,39 @@ TEST(Persistence, IniRoundTripKeepsEveryValue)
 
 } // namespace
 
+// A stored shadow offset that would carry the icon's shadow past 32-bit
+// coordinates is refused like any other overflow, and the control keeps
+// its offset; the largest one the control takes loads.
+TEST(Persistence, IniShadowOffSetBeyondTheCoordinateRangeOverflows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("form.ini"));
+    constexpr qint64 kMax = DravoButton::kMaxShadowOffSet;
+    const struct
+    {
+        qint64 stored;
+        ControlError error;
+    } cases[] = {
+        {2000000000, ControlError::Overflow}, {-2000000000, ControlError::Overflow},
+        {kMax + 1, ControlError::Overflow},   {-kMax - 1, ControlError::Overflow},
+        {kMax, ControlError::None},           {-kMax, ControlError::None},
+    };
+    for (const auto &c : cases) {
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("b/ShadowOffSet"), QString::number(c.stored));
+        }
+        IniPropertyBag bag(file, QStringLiteral("b"));
+        DravoButton loaded;
+        loaded.setPicture(Picture::fromIcon(testIconPixmap()));
+        loaded.resize(100, 30);
+        EXPECT_EQ(loaded.ReadProperties(bag), c.error) << c.stored;
+        EXPECT_EQ(loaded.ShadowOffSet(), c.error == ControlError::None ? int(c.stored) : 2) << c.stored;
+        loaded.grab(); // the face is drawn with whatever offset it holds
+    }
+}
+
 // Stored texts are read as what the property is, so a caption that looks like
 // a stored picture or font comes back as written.
 TEST(Persistence, IniCaptionsThatLookLikeStoredValuesStayText)
@@ -257,7 +292,7 @@ TEST(Persistence, IniCaptionsThatLookLikeStoredValuesStayText)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("form.ini"));
-    for (const QString caption : {QStringLiteral("font:Arial"), QStringLiteral("picture:xyz")}) {
+    for (const QString &caption : {QStringLiteral("font:Arial"), QStringLiteral("picture:xyz")}) {
         SCOPED_TRACE(caption.toStdString());
         DravoButton saved;
         saved.setCaption(caption);

@@ -2,7 +2,7 @@
 // drawn with, and reading pixels back as colour values.
 #pragma once
 
-#include "OleColor.h"
+#include <quorvel/OleColor.h>
 
 #include <QImage>
 #include <QPalette>

@@ -98,7 +98,7 @@ TEST_F(PointerEvents, HeldButtonRepeatsMouseDownAtOriginEvery200ms)
 
 TEST_F(PointerEvents, RightAndMiddleButtonsRepeatAsThemselvesWithoutClick)
 {
-    for (const auto [button, code] : {std::pair{Qt::RightButton, 2}, std::pair{Qt::MiddleButton, 4}}) {
+    for (const auto &[button, code] : {std::pair{Qt::RightButton, 2}, std::pair{Qt::MiddleButton, 4}}) {
         win->moveTo(HostWindow::inside);
         recorder->clear();
         win->press(HostWindow::inside, button);

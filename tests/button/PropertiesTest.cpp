@@ -2,12 +2,15 @@
 // notification, 16-bit overflow, the Picture and MouseIcon rules, the
 // access key and the description strings.
 #include "AccessKey.h"
+#include "ButtonProperties.h"
 #include "ButtonTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+
+#include <set>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -118,6 +121,28 @@ TEST(Properties, SixteenBitPutsReportOverflowAndKeepTheValue)
     EXPECT_EQ(spy.count(), 6); // only the puts that stored something
 }
 
+// The icon and its shadow are placed ShadowOffSet pixels apart, and twice
+// the offset from the face's origin: an offset beyond kMaxShadowOffSet
+// would leave 32-bit coordinates, and is refused like a 16-bit overflow.
+TEST(Properties, ShadowOffSetPutsBeyondTheCoordinateRangeOverflow)
+{
+    DravoButton b;
+    QSignalSpy spy(&b, &DravoButton::propertyChanged);
+    constexpr int kMax = DravoButton::kMaxShadowOffSet;
+    const struct
+    {
+        int value;
+        bool fits;
+    } cases[] = {{kMax, true}, {-kMax, true}, {0, true}, {kMax + 1, false}, {-kMax - 1, false},
+                 {2000000000, false}, {std::numeric_limits<int>::min(), false}};
+    for (const auto &c : cases) {
+        const int before = b.ShadowOffSet();
+        EXPECT_EQ(b.setShadowOffSet(c.value), c.fits ? ControlError::None : ControlError::Overflow) << c.value;
+        EXPECT_EQ(b.ShadowOffSet(), c.fits ? c.value : before) << c.value;
+    }
+    EXPECT_EQ(spy.count(), 3);
+}
+
 TEST(Properties, PictureTakesIconsOnly)
 {
     DravoButton b;
@@ -181,9 +206,22 @@ TEST(Properties, AccessKeyFromCaption)
         {"a&&b&", QString()},
         {"&Ä", QStringLiteral("ä")},
         {"x&Y&z", QStringLiteral("y")},
+        // The key is one character, in its one-character lower case: U+0130
+        // would become "i" and a combining dot, and a character outside the
+        // basic plane is two UTF-16 units that stay together.
+        {"&\u0130", QStringLiteral("i")},
+        {"a&&b&\u0130x", QStringLiteral("i")},
+        {"&\u03A3", QString::fromUtf8("\u03C3")},
+        {"&\U00010400", QString::fromUtf8("\U00010428")},
+        {"&\U0001F4FA TV", QString::fromUtf8("\U0001F4FA")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(accessKeyFromCaption(QString::fromUtf8(c.caption)), c.key) << c.caption;
+    for (const auto &c : cases) {
+        const auto key = accessKeyFromCaption(QString::fromUtf8(c.caption));
+        EXPECT_EQ(key, c.key) << c.caption;
+        if (key && !key->isEmpty()) {
+            EXPECT_EQ(key->toUcs4().size(), 1) << c.caption;
+        }
+    }
 
     DravoButton b;
     b.setCaption(QStringLiteral("&Open"));
@@ -226,6 +264,22 @@ TEST(Properties, DescriptionsAreReadableFromTheMetaObject)
         EXPECT_EQ(DravoButton::propertyDescription(c.property), QString::fromUtf8(c.description)) << c.property;
         EXPECT_GE(DravoButton::staticMetaObject.indexOfProperty(c.property), 0) << c.property;
     }
+}
+
+// New instance, save, load and the puts work from the property table, so
+// every property of the interface needs its row, and only those (the
+// container's Tag is not the control's own).
+TEST(Properties, TheTableHasOneRowPerInterfaceProperty)
+{
+    const QMetaObject &meta = DravoButton::staticMetaObject;
+    std::multiset<std::string> interface;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (std::string_view(meta.property(i).name()) != "Tag")
+            interface.insert(meta.property(i).name());
+    std::multiset<std::string> rows;
+    for (const property::Row &row : property::kProperties)
+        rows.insert(row.name);
+    EXPECT_EQ(rows, interface);
 }
 
 TEST(Properties, EnumerationsKeepTheirNamesAndValues)

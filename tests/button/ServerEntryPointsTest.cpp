@@ -1,8 +1,8 @@
 // The library's four exported entry points, resolved by name from the
 // shared library as a host does: register, create through the class
 // object, unregister, and the can-unload answer.
-#include "DravoButton.h"
-#include "QuorvelServer.h"
+#include <quorvel/DravoButton.h>
+#include <quorvel/QuorvelServer.h>
 
 #include <gtest/gtest.h>
 
@@ -71,13 +71,13 @@ TEST_F(ServerEntryPoints, RegisterCreateUnregisterRoundTrip)
 
     auto host = std::make_unique<QWidget>();
     DravoButton *button = nullptr;
-    ASSERT_EQ(factory->CreateInstance(host.get(), &button), kS_OK);
+    ASSERT_EQ(factory->createInstance(host.get(), &button), kS_OK);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->parentWidget(), host.get());
     EXPECT_EQ(button->Appearance(), btXP); // a new instance
-    EXPECT_EQ(factory->CreateInstance(host.get(), nullptr), kE_POINTER);
+    EXPECT_EQ(factory->createInstance(host.get(), nullptr), kE_POINTER);
 
-    EXPECT_EQ(factory->Release(), 0);
+    EXPECT_EQ(factory->release(), 0);
     EXPECT_EQ(canUnloadNow(), kS_FALSE); // the button is alive
     host.reset();
     EXPECT_EQ(canUnloadNow(), kS_OK);
@@ -104,16 +104,16 @@ TEST_F(ServerEntryPoints, ClassObjectRefusesOtherClassesAndInterfaces)
     const QByteArray lower = QByteArray(QUORVEL_CLSID_DRAVOBUTTON).toLower();
     ASSERT_EQ(getClassObject(lower.constData(), QUORVEL_IID_CLASSFACTORY, &object), kS_OK);
     auto *factory = static_cast<IDravoClassFactory *>(object);
-    EXPECT_EQ(factory->AddRef(), 2);
-    EXPECT_EQ(factory->LockServer(true), kS_OK);
-    EXPECT_EQ(factory->Release(), 1);
-    EXPECT_EQ(factory->Release(), 0);
+    EXPECT_EQ(factory->addRef(), 2);
+    EXPECT_EQ(factory->lockServer(true), kS_OK);
+    EXPECT_EQ(factory->release(), 1);
+    EXPECT_EQ(factory->release(), 0);
     EXPECT_EQ(canUnloadNow(), kS_FALSE); // still locked
     // A lock is a module-level count; a new class object can release it.
     ASSERT_EQ(getClassObject(QUORVEL_CLSID_DRAVOBUTTON, QUORVEL_IID_CLASSFACTORY, &object), kS_OK);
     factory = static_cast<IDravoClassFactory *>(object);
-    factory->LockServer(false);
-    factory->Release();
+    factory->lockServer(false);
+    factory->release();
     EXPECT_EQ(canUnloadNow(), kS_OK);
 }
 

@@ -131,6 +131,35 @@ TEST(SubClass, AWidgetThatEndsFirstLeavesNoDanglingHook)
     EXPECT_TRUE(hook.SubClassHwnd(&other, false));
 }
 
+// Unhooking a widget that has ended since it was hooked finds it gone: the
+// answer is false, its entry is dropped, and the dead widget is not touched.
+TEST(SubClass, UnhookingADestroyedWidgetReturnsFalseAndDropsIt)
+{
+    clsSubClass hook;
+    QWidget survivor;
+    auto first = std::make_unique<QWidget>();
+    auto last = std::make_unique<QWidget>();
+    QWidget *const deadFirst = first.get();
+    QWidget *const deadLast = last.get();
+    const qintptr survivorHandle = clsSubClass::handleOf(&survivor);
+    ASSERT_TRUE(hook.SubClassHwnd(deadFirst, true));
+    ASSERT_TRUE(hook.SubClassHwnd(&survivor, true));
+    ASSERT_TRUE(hook.SubClassHwnd(deadLast, true));
+    first.reset();
+    last.reset();
+    // Other widgets may now live at the dead ones' addresses.
+    std::vector<std::unique_ptr<QObject>> reuse;
+    for (int i = 0; i < 8; ++i)
+        reuse.push_back(std::make_unique<QObject>());
+
+    EXPECT_FALSE(hook.SubClassHwnd(deadFirst, false));
+    EXPECT_EQ(hook.hookedList(), (std::vector<qintptr>{0, -1, survivorHandle, clsSubClass::handleOf(deadLast)}));
+    EXPECT_FALSE(hook.SubClassHwnd(deadLast, false));
+    EXPECT_EQ(hook.hookedList(), (std::vector<qintptr>{0, -1, survivorHandle}));
+    EXPECT_TRUE(hook.SubClassHwnd(&survivor, false));
+    EXPECT_FALSE(isHooked(survivor));
+}
+
 TEST(SubClass, CancelStopsTheMessage)
 {
     RecordingWidget w;
@@ -211,7 +240,7 @@ TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
     };
     leave();
     EXPECT_EQ(leaves, 0);
-    EXPECT_TRUE(hook.TrackMouseLeave(&w));
+    EXPECT_TRUE(hook.trackMouseLeave(&w));
     leave();
     leave();
     EXPECT_EQ(leaves, 1);
@@ -219,7 +248,7 @@ TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
 
 TEST(SubClass, PointParamsKeepSignedCoordinates)
 {
-    for (const auto [x, y] : {std::pair{0, 0}, {12, 34}, {-5, 7}, {300, -2}, {32767, -32768}}) {
+    for (const auto &[x, y] : {std::pair{0, 0}, {12, 34}, {-5, 7}, {300, -2}, {32767, -32768}}) {
         const qintptr p = makePointParam(x, y);
         EXPECT_EQ(pointParamX(p), x);
         EXPECT_EQ(pointParamY(p), y);

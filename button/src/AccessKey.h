@@ -1,7 +1,7 @@
 // The access key a caption marks with "&".
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 
@@ -9,7 +9,8 @@
 
 namespace quorvel {
 
-// The new access key for a caption: a lower-case character, an empty text
+// The new access key for a caption: one character in lower case (which may
+// be two UTF-16 units), an empty text
 // when the marked position is past the end (the control then has none), or
 // nothing when the caption marks no key and the previous one stays.
 // Only the first "&" and, after a "&&", the next one are looked at.

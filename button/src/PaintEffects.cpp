@@ -1,6 +1,6 @@
 #include "PaintEffects.h"
 
-#include "OleColor.h"
+#include <quorvel/OleColor.h>
 
 #include <QImage>
 #include <QPainter>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <limits>
 
 namespace quorvel::PaintEffects {
 
@@ -55,7 +56,9 @@ void edge(QPainter &painter, const PixelRect &r, OleColor topLeft, OleColor bott
     fillRect(painter, r.Left, r.Bottom - 1, r.Right, r.Bottom, bottomRight);
 }
 
-// The platform's focus rectangle: every other pixel of the frame inverted.
+// The platform's focus rectangle: every other pixel of the frame inverted,
+// in one checkerboard from the top-left corner. The top and bottom rows
+// own the corners, the side columns the pixels between them.
 void focusRect(QPainter &painter, const PixelRect &r)
 {
     if (r.Right <= r.Left || r.Bottom <= r.Top)
@@ -64,17 +67,21 @@ void focusRect(QPainter &painter, const PixelRect &r)
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::NoPen);
     const QColor white(255, 255, 255);
-    auto dot = [&](int x, int y) { painter.fillRect(QRect(x, y, 1, 1), white); };
-    for (int x = r.Left; x < r.Right; x += 2) {
+    auto dot = [&](int x, int y) {
+        if (((x - r.Left) + (y - r.Top)) % 2 == 0)
+            painter.fillRect(QRect(x, y, 1, 1), white);
+    };
+    const int bottom = r.Bottom - 1;
+    const int right = r.Right - 1;
+    for (int x = r.Left; x < r.Right; ++x) {
         dot(x, r.Top);
-        if (r.Bottom - 1 > r.Top && ((x - r.Left) + (r.Bottom - 1 - r.Top)) % 2 == 0)
-            dot(x, r.Bottom - 1);
+        if (bottom > r.Top)
+            dot(x, bottom);
     }
-    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-        if ((y - r.Top) % 2 == 0)
-            dot(r.Left, y);
-        if (r.Right - 1 > r.Left && ((r.Right - 1 - r.Left) + (y - r.Top)) % 2 == 0)
-            dot(r.Right - 1, y);
+    for (int y = r.Top + 1; y < bottom; ++y) {
+        dot(r.Left, y);
+        if (right > r.Left)
+            dot(right, y);
     }
     painter.restore();
 }
@@ -225,6 +232,10 @@ bool DrawPicture(DrawingSurface &surface, int x, int y, const Picture &picture, 
         return true;
     if (picture.type() != Picture::Icon && picture.type() != Picture::Bitmap)
         return true;
+    // The far corner has to be a pixel coordinate too.
+    if (qint64(x) + picture.size().width() > std::numeric_limits<int>::max()
+        || qint64(y) + picture.size().height() > std::numeric_limits<int>::max())
+        return false;
     if (colour == 0) {
         surface.painter.drawPixmap(x, y, picture.pixmap());
         return true;

@@ -8,7 +8,7 @@
 // "SSC_OBJADDR" as dynamic properties of the hooked widget.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QObject>
 #include <QPointer>
@@ -69,17 +69,18 @@ public:
     // Unhooks every window still in the list, last entry first.
     ~clsSubClass() override;
 
-    // Hooks (true) or unhooks (false) one widget. Hooking fails on a dead
-    // widget and on one that is already hooked, by this or another object.
+    // Hooks (true) or unhooks (false) one widget. Both fail on a widget that
+    // has ended, which is then dropped from the list without being touched;
+    // hooking fails on a widget already hooked, by this or another object.
     bool SubClassHwnd(QWidget *hWnd, bool bSubClass);
 
     // Asks for one MouseLeave message when the pointer next leaves the
     // hooked widget (the platform's leave tracking).
-    bool TrackMouseLeave(QWidget *hWnd);
+    bool trackMouseLeave(QWidget *hWnd);
 
     // The hooked-window list: entry 0 is never used, entries <= 0 are free,
     // a freed entry holds -1.
-    const std::vector<qintptr> &hookedList() const { return mHwnds; }
+    std::vector<qintptr> hookedList() const;
     static qintptr handleOf(const QWidget *w) { return qintptr(w); }
 
     // Window-property names that mark a hooked widget.
@@ -100,15 +101,23 @@ private:
     // itself, true means it was consumed here.
     bool HandleMessage(QWidget *hWnd, QEvent *event);
 
+    // Whether hWnd is a live widget, found without dereferencing it.
+    bool isWindow(const QWidget *hWnd) const;
     void AddHwnd(qintptr h, QWidget *w);
     void RemoveHwnd(qintptr h);
     int FindHwnd(qintptr h) const;
     int FindFreeSlot() const;
 
-    std::vector<qintptr> mHwnds{0};
-    std::vector<QPointer<QWidget>> mWidgets{nullptr};
-    std::vector<QPointer<QWidget>> mLeaveRequests;
-    QEvent *mForwarding = nullptr; // a rewritten event on its way to the widget
+    // An entry of the hooked-window list: its handle, and the widget behind
+    // it through a guarded pointer that turns null when the widget ends.
+    struct HookedWindow
+    {
+        qintptr handle = 0;
+        QPointer<QWidget> widget;
+    };
+    std::vector<HookedWindow> m_hooked{HookedWindow{}};
+    std::vector<QPointer<QWidget>> m_leaveRequests;
+    QEvent *m_forwarding = nullptr; // a rewritten event on its way to the widget
 };
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include <quorvel/Picture.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ QString Picture::toStorageString() const
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    mPixmap.toImage().save(&buffer, "PNG");
+    m_pixmap.toImage().save(&buffer, "PNG");
     const QString prefix = type() == Icon ? QStringLiteral("icon:") : QStringLiteral("bitmap:");
     return prefix + QString::fromLatin1(png.toBase64());
 }
@@ -73,10 +73,10 @@ bool operator==(const Picture &a, const Picture &b)
         return false;
     if (a.isEmpty())
         return true;
-    if (a.mPixmap.cacheKey() == b.mPixmap.cacheKey())
+    if (a.m_pixmap.cacheKey() == b.m_pixmap.cacheKey())
         return true;
-    return a.mPixmap.toImage().convertToFormat(QImage::Format_ARGB32)
-            == b.mPixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    return a.m_pixmap.toImage().convertToFormat(QImage::Format_ARGB32)
+            == b.m_pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace quorvel

@@ -2,7 +2,7 @@
 // control their own presenter; the default is a modal information box.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 

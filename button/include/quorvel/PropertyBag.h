@@ -4,7 +4,7 @@
 // uint for colours, QFont, quorvel::Picture).
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 #include <QVariant>
@@ -20,10 +20,10 @@ public:
 
     // The stored value, or defaultValue when nothing is stored under name.
     // Nothing when the store cannot be read.
-    std::optional<QVariant> ReadProperty(const QString &name, const QVariant &defaultValue) const;
+    std::optional<QVariant> readProperty(const QString &name, const QVariant &defaultValue) const;
     // Stores value, or removes name when value equals defaultValue.
     // False when the store refuses.
-    bool WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue);
+    bool writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue);
 
 protected:
     // A stored value is found (true, *out set), absent (true, *out null), or
@@ -37,8 +37,8 @@ protected:
 class QUORVEL_EXPORT MemoryPropertyBag : public PropertyBag
 {
 public:
-    bool contains(const QString &name) const { return mValues.contains(name); }
-    QVariantMap values() const { return mValues; }
+    bool contains(const QString &name) const { return m_values.contains(name); }
+    QVariantMap values() const { return m_values; }
 
 protected:
     bool lookup(const QString &name, QVariant *out) const override;
@@ -46,7 +46,7 @@ protected:
     bool remove(const QString &name) override;
 
 private:
-    QVariantMap mValues;
+    QVariantMap m_values;
 };
 
 } // namespace quorvel

@@ -21,23 +21,21 @@
 // to save the control again. Puts that can fail return quorvel::ControlError.
 #pragma once
 
-#include "ButtonEnums.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
 
-#include <QBasicTimer>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
 namespace quorvel {
-class clsSubClass;
+
 class MessagePresenter;
 class PropertyBag;
-struct FaceState;
-struct WindowMessage;
 
 // What the hosting window tells its controls.
 struct AmbientProperties
@@ -47,7 +45,6 @@ struct AmbientProperties
     QFont Font;
     bool UserMode = true; // false while a form designer shows the control
 };
-} // namespace quorvel
 
 class QUORVEL_EXPORT DravoButton : public QWidget
 {
@@ -97,81 +94,86 @@ public:
     static constexpr int kCustomPointer = 99;
     // The press timer repeats MouseDown at this interval.
     static constexpr int kPressIntervalMs = 200;
+    // The largest ShadowOffSet either way. The face adds it twice to a
+    // coordinate of the control (the icon, then its shadow), and that sum has
+    // to fit 32 bits for a control of the largest size a window can have.
+    static constexpr int kMaxShadowOffSet = (std::numeric_limits<int>::max() - QWIDGETSIZE_MAX) / 2;
 
     explicit DravoButton(QWidget *parent = nullptr);
-    DravoButton(const quorvel::AmbientProperties &ambient, QWidget *parent = nullptr);
+    explicit DravoButton(const AmbientProperties &ambient, QWidget *parent = nullptr);
     ~DravoButton() override;
 
-    quorvel::AppearenceStyleConsts Appearance() const { return quorvel::AppearenceStyleConsts(mAppearance); }
-    void setAppearance(quorvel::AppearenceStyleConsts value);
+    AppearenceStyleConsts Appearance() const;
+    void setAppearance(AppearenceStyleConsts value);
     // The icon, or the empty picture (never "none").
-    quorvel::Picture Picture() const { return mPicture; }
+    quorvel::Picture Picture() const;
     // Only the empty picture or an icon: anything else shows a message, keeps
     // the old picture and returns InvalidPicture.
-    quorvel::ControlError setPicture(const quorvel::Picture &value);
-    QString Caption() const { return mCaption; }
+    ControlError setPicture(const quorvel::Picture &value);
+    QString Caption() const;
     void setCaption(const QString &value);
-    uint BorderColor() const { return mBorderColor; }
+    uint BorderColor() const;
     void setBorderColor(uint value);
-    int HoverFillStyle() const { return mHoverFillStyle; }
+    int HoverFillStyle() const;
     // Overflow outside -32768..32767, nothing stored.
-    quorvel::ControlError setHoverFillStyle(int value);
-    uint HoverColor() const { return mHoverColor; }
+    ControlError setHoverFillStyle(int value);
+    uint HoverColor() const;
     void setHoverColor(uint value);
-    uint MouseDownColor() const { return mMouseDownColor; }
+    uint MouseDownColor() const;
     void setMouseDownColor(uint value);
-    uint EdgeColor() const { return mEdgeColor; }
+    uint EdgeColor() const;
     void setEdgeColor(uint value);
-    int ShadowOffSet() const { return mShadowOffSet; }
-    void setShadowOffSet(int value);
-    uint ShadowColor() const { return mShadowColor; }
+    int ShadowOffSet() const;
+    // Overflow beyond kMaxShadowOffSet either way, nothing stored.
+    ControlError setShadowOffSet(int value);
+    uint ShadowColor() const;
     void setShadowColor(uint value);
-    uint BackColor() const { return mBackColor; }
+    uint BackColor() const;
     void setBackColor(uint value);
-    uint ForeColor() const { return mForeColor; }
+    uint ForeColor() const;
     void setForeColor(uint value);
-    QFont Font() const { return mFont; }
+    QFont Font() const;
     // The caption's font from now on.
     void setFont(const QFont &value);
-    bool ShowFocus() const { return mShowFocus; }
+    bool ShowFocus() const;
     void setShowFocus(bool value);
-    bool Enabled() const { return isEnabled(); }
+    bool Enabled() const;
     void setEnabled(bool value);
-    quorvel::AlignmentConsts Alignment() const { return quorvel::AlignmentConsts(mAlignment); }
-    void setAlignment(quorvel::AlignmentConsts value);
-    quorvel::Picture MouseIcon() const { return mMouseIcon; }
+    AlignmentConsts Alignment() const;
+    void setAlignment(AlignmentConsts value);
+    quorvel::Picture MouseIcon() const;
     // Takes effect only while MousePointer is 99; otherwise ignored.
     void setMouseIcon(const quorvel::Picture &value);
-    int MousePointer() const { return mMousePointer; }
+    int MousePointer() const;
     // 0 default, 1 arrow, 2 cross, 3 I-beam, 5/15 size all, 6 NE-SW, 7 N-S,
     // 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and
     // hourglass, 14 arrow and question mark, 99 custom (MouseIcon).
     // Overflow outside -32768..32767, nothing stored.
-    quorvel::ControlError setMousePointer(int value);
-    QString Tag() const { return mTag; }
+    ControlError setMousePointer(int value);
+    QString Tag() const;
     void setTag(const QString &value);
 
     // Host side.
-    quorvel::AmbientProperties ambientProperties() const { return mAmbient; }
-    void setAmbientProperties(const quorvel::AmbientProperties &ambient);
+    AmbientProperties ambientProperties() const;
+    void setAmbientProperties(const AmbientProperties &ambient);
     // New instance: every property to its first value, colours and font from
     // the ambient properties.
     void InitProperties();
     // Load and save through the host's property bag.
-    quorvel::ControlError ReadProperties(const quorvel::PropertyBag &bag);
-    quorvel::ControlError WriteProperties(quorvel::PropertyBag &bag) const;
+    ControlError ReadProperties(const PropertyBag &bag);
+    ControlError WriteProperties(PropertyBag &bag) const;
     // Who shows the invalid-picture message (null: a modal information box).
-    void setMessagePresenter(std::shared_ptr<quorvel::MessagePresenter> presenter);
+    void setMessagePresenter(std::shared_ptr<MessagePresenter> presenter);
 
     // The access key taken from the caption (lower case, empty for none).
-    QString accessKey() const { return mAccessKey; }
+    QString accessKey() const;
 
     // Pointer and focus state, for hosts that draw around the button and for tests.
-    bool hoverState() const { return mHover; }
-    int pressedButton() const { return mButton; }
-    bool repeating() const { return mRepeat; }
-    bool focusShown() const { return mHasFocus; }
-    bool leaveSeen() const { return mLeaveSeen; }
+    bool hoverState() const;
+    int pressedButton() const;
+    bool repeating() const;
+    bool focusShown() const;
+    bool leaveSeen() const;
 
     QSize sizeHint() const override;
 
@@ -193,6 +195,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -204,60 +207,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void mSubClass_NewMessage(QWidget *hWnd, quorvel::WindowMessage &message, bool &Cancel);
-    void pointerMoved(int button, int shift, float x, float y);
-    void buttonPressed(int button, int shift, float x, float y);
-    void buttonReleased(int button, int shift, float x, float y);
-    void captureReleased();
-    void deriveAccessKey();
-    void applyMousePointer();
-    void repaintFace();
-    void changed(const char *name);
-    // A plain put: the value, a repaint where the face shows it at once (the
-    // hover-style values show at the next hover), the change notification.
-    enum class Repaint { Now, Later };
-    template <typename T, typename V>
-    void put(T &member, const V &value, const char *name, Repaint repaint)
-    {
-        member = value;
-        if (repaint == Repaint::Now)
-            repaintFace();
-        changed(name);
-    }
-    quorvel::FaceState faceState() const;
-    bool userMode() const { return mAmbient.UserMode; }
-
-    // Properties.
-    int mAppearance = 0;
-    int mAlignment = 0;
-    int mHoverFillStyle = 0;
-    quorvel::OleColor mBorderColor = 0;
-    quorvel::OleColor mShadowColor = 0;
-    quorvel::OleColor mEdgeColor = 0;
-    quorvel::OleColor mHoverColor = 0;
-    quorvel::OleColor mMouseDownColor = 0;
-    quorvel::OleColor mBackColor = 0;
-    quorvel::OleColor mForeColor = 0;
-    int mShadowOffSet = 0;
-    QString mCaption;
-    bool mShowFocus = false;
-    quorvel::Picture mPicture;
-    QFont mFont;
-    quorvel::Picture mMouseIcon;
-    int mMousePointer = 0;
-    QString mTag;
-
-    // Pointer, press and focus state.
-    bool mHover = false;
-    int mButton = 0; // 0 none, 1 left, 2 right, 4 middle
-    bool mRepeat = false;
-    bool mHasFocus = false;
-    bool mLeaveSeen = false;
-
-    QString mAccessKey;
-    int mShortcutId = 0;
-    QBasicTimer mPressTimer;
-    quorvel::AmbientProperties mAmbient;
-    std::unique_ptr<quorvel::clsSubClass> mSubClass;
-    std::shared_ptr<quorvel::MessagePresenter> mPresenter;
+    friend class DravoButtonPrivate;
+    std::unique_ptr<class DravoButtonPrivate> const d;
 };
+
+} // namespace quorvel

@@ -2,8 +2,8 @@
 // system-colour reference 0x800000nn) and their translation to RGB.
 #pragma once
 
-#include "ButtonEnums.h"
-#include "QuorvelExport.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/quorvel_export.h>
 
 #include <QColor>
 #include <QPalette>

@@ -1,7 +1,9 @@
 #include "ComponentServer.h"
 
-#include "DravoButton.h"
-#include "QuorvelServer.h"
+#include <quorvel/DravoButton.h>
+#include <quorvel/QuorvelServer.h>
+
+#include "QuorvelLogging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +20,7 @@ namespace quorvel::server {
 namespace {
 
 // The module's lock count: live controls, live class objects and locks.
-std::atomic<int> gLiveObjects{0};
+std::atomic<int> liveObjectCount{0};
 
 const QString kProgId = QString::fromUtf8(QUORVEL_PROGID);
 const QString kClsid = QStringLiteral(QUORVEL_CLSID_DRAVOBUTTON);
@@ -29,30 +31,30 @@ class ClassFactory final : public IDravoClassFactory
 public:
     ClassFactory() { objectCreated(); }
 
-    long AddRef() override { return ++mRefs; }
-    long Release() override
+    long addRef() override { return ++m_refs; }
+    long release() override
     {
-        const long left = --mRefs;
+        const long left = --m_refs;
         if (left == 0)
             delete this;
         return left;
     }
-    long CreateInstance(QWidget *parent, DravoButton **out) override
+    long createInstance(QWidget *parent, DravoButton **out) override
     {
         if (!out)
             return kE_POINTER;
         *out = new DravoButton(parent); // owned by parent, or by the caller when parent is null
         return kS_OK;
     }
-    long LockServer(bool lock) override
+    long lockServer(bool lock) override
     {
-        lockServer(lock);
+        server::lockServer(lock);
         return kS_OK;
     }
 
 private:
     ~ClassFactory() override { objectDestroyed(); }
-    std::atomic<long> mRefs{1};
+    std::atomic<long> m_refs{1};
 };
 
 // Registry text of a class or type-library id.
@@ -65,25 +67,25 @@ bool sameId(const char *a, const QString &b)
 
 void objectCreated()
 {
-    ++gLiveObjects;
+    ++liveObjectCount;
 }
 
 void objectDestroyed()
 {
-    --gLiveObjects;
+    --liveObjectCount;
 }
 
 int liveObjects()
 {
-    return gLiveObjects.load();
+    return liveObjectCount.load();
 }
 
 void lockServer(bool lock)
 {
     if (lock)
-        ++gLiveObjects;
+        ++liveObjectCount;
     else
-        --gLiveObjects;
+        --liveObjectCount;
 }
 
 QString registryFilePath()
@@ -110,8 +112,10 @@ extern "C" {
 Q_DECL_EXPORT long DllRegisterServer()
 {
     const QString file = server::registryFilePath();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        qCInfo(lcQuorvel) << "register: cannot create the folder of" << file;
         return kSELFREG_E_CLASS;
+    }
     QSettings registry(file, QSettings::IniFormat);
     const QString library = server::libraryPath();
     const QString cls = QStringLiteral("CLSID/") + server::kClsid;
@@ -126,7 +130,11 @@ Q_DECL_EXPORT long DllRegisterServer()
     registry.setValue(lib + QStringLiteral("/Version"), QStringLiteral(QUORVEL_TYPELIB_VERSION));
     registry.setValue(lib + QStringLiteral("/Path"), library);
     registry.sync();
-    return registry.status() == QSettings::NoError ? kS_OK : kSELFREG_E_CLASS;
+    if (registry.status() != QSettings::NoError) {
+        qCInfo(lcQuorvel) << "register: cannot write" << file;
+        return kSELFREG_E_CLASS;
+    }
+    return kS_OK;
 }
 
 Q_DECL_EXPORT long DllUnregisterServer()
@@ -139,7 +147,11 @@ Q_DECL_EXPORT long DllUnregisterServer()
     registry.remove(QStringLiteral("ProgID/") + server::kProgId);
     registry.remove(QStringLiteral("TypeLib/") + server::kLibid);
     registry.sync();
-    return registry.status() == QSettings::NoError ? kS_OK : kSELFREG_E_CLASS;
+    if (registry.status() != QSettings::NoError) {
+        qCInfo(lcQuorvel) << "unregister: cannot write" << file;
+        return kSELFREG_E_CLASS;
+    }
+    return kS_OK;
 }
 
 Q_DECL_EXPORT long DllGetClassObject(const char *clsid, const char *iid, void **ppv)

@@ -1,4 +1,4 @@
-#include "OleColor.h"
+#include <quorvel/OleColor.h>
 
 namespace quorvel {
 

@@ -22,7 +22,6 @@
 #include <cstdint>
 
 class QWidget;
-class DravoButton;
 
 #define QUORVEL_CLSID_DRAVOBUTTON "{6B3E2C1A-8F47-4D2B-9C15-3A7E5D0F9B24}"
 #define QUORVEL_LIBID "{0E9C4A57-2B6D-4F83-A1C8-5D7B3E29F6A1}"
@@ -32,6 +31,8 @@ class DravoButton;
 #define QUORVEL_TYPELIB_VERSION "8.0"
 
 namespace quorvel {
+
+class DravoButton;
 
 constexpr long kS_OK = 0;
 constexpr long kS_FALSE = 1;
@@ -46,11 +47,11 @@ constexpr long kSELFREG_E_CLASS = long(int32_t(0x80040201u));
 class IDravoClassFactory
 {
 public:
-    virtual long AddRef() = 0;
-    virtual long Release() = 0;
+    virtual long addRef() = 0;
+    virtual long release() = 0;
     // A new DravoButton (as a new instance: InitProperties done) owned by parent.
-    virtual long CreateInstance(QWidget *parent, DravoButton **out) = 0;
-    virtual long LockServer(bool lock) = 0;
+    virtual long createInstance(QWidget *parent, DravoButton **out) = 0;
+    virtual long lockServer(bool lock) = 0;
 
 protected:
     virtual ~IDravoClassFactory() = default;

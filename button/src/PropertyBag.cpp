@@ -1,6 +1,8 @@
-#include "PropertyBag.h"
+#include <quorvel/PropertyBag.h>
 
-#include "Picture.h"
+#include <quorvel/Picture.h>
+
+#include "QuorvelLogging.h"
 
 #include <QFont>
 
@@ -26,36 +28,43 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 PropertyBag::~PropertyBag() = default;
 
-std::optional<QVariant> PropertyBag::ReadProperty(const QString &name, const QVariant &defaultValue) const
+std::optional<QVariant> PropertyBag::readProperty(const QString &name, const QVariant &defaultValue) const
 {
     QVariant value;
-    if (!lookup(name, &value))
+    if (!lookup(name, &value)) {
+        qCInfo(lcQuorvel) << "property bag: cannot read" << name;
         return std::nullopt;
-    return value.isValid() ? value : defaultValue;
+    }
+    if (!value.isValid()) {
+        qCDebug(lcQuorvel) << "property bag:" << name << "is not stored and reads as its default" << defaultValue;
+        return defaultValue;
+    }
+    return value;
 }
 
-bool PropertyBag::WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
+bool PropertyBag::writeProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
 {
-    if (sameValue(value, defaultValue))
-        return remove(name);
-    return store(name, value);
+    const bool written = sameValue(value, defaultValue) ? remove(name) : store(name, value);
+    if (!written)
+        qCInfo(lcQuorvel) << "property bag: cannot write" << name;
+    return written;
 }
 
 bool MemoryPropertyBag::lookup(const QString &name, QVariant *out) const
 {
-    *out = mValues.value(name);
+    *out = m_values.value(name);
     return true;
 }
 
 bool MemoryPropertyBag::store(const QString &name, const QVariant &value)
 {
-    mValues.insert(name, value);
+    m_values.insert(name, value);
     return true;
 }
 
 bool MemoryPropertyBag::remove(const QString &name)
 {
-    mValues.remove(name);
+    m_values.remove(name);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // values are what hosts store in property bags, so they never change.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QObject>
 

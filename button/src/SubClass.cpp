@@ -1,10 +1,13 @@
 #include "SubClass.h"
 
-#include <QCoreApplication>
+#include "QuorvelLogging.h"
+
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -158,26 +161,52 @@ clsSubClass::clsSubClass(QObject *parent) : QObject(parent) {}
 
 clsSubClass::~clsSubClass()
 {
-    for (std::size_t i = mHwnds.size(); i-- > 1;) {
-        if (i >= mHwnds.size() || mHwnds[i] <= 0)
+    for (std::size_t i = m_hooked.size(); i-- > 1;) {
+        if (i >= m_hooked.size() || m_hooked[i].handle <= 0)
             continue;
-        if (QWidget *w = mWidgets[i])
+        if (QWidget *w = m_hooked[i].widget)
             SubClassHwnd(w, false);
         else
-            RemoveHwnd(mHwnds[i]); // the widget is gone, and its filter with it
+            RemoveHwnd(m_hooked[i].handle); // the widget is gone, and its filter with it
     }
+}
+
+std::vector<qintptr> clsSubClass::hookedList() const
+{
+    std::vector<qintptr> handles;
+    handles.reserve(m_hooked.size());
+    for (const HookedWindow &entry : m_hooked)
+        handles.push_back(entry.handle);
+    return handles;
+}
+
+// A widget of the list is known alive through its guarded pointer; any
+// other pointer is looked for among the application's widgets.
+bool clsSubClass::isWindow(const QWidget *hWnd) const
+{
+    if (!hWnd)
+        return false;
+    if (const int i = FindHwnd(handleOf(hWnd)); i != 0 && m_hooked[i].widget == hWnd)
+        return true;
+    return QApplication::allWidgets().contains(const_cast<QWidget *>(hWnd));
 }
 
 bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
 {
-    if (!hWnd)
-        return false;
     const qintptr h = handleOf(hWnd);
+    if (!isWindow(hWnd)) {
+        qCInfo(lcQuorvel) << "hook:" << reinterpret_cast<const void *>(h)
+                          << "is not a live widget; dropped from the hooked-window list";
+        RemoveHwnd(h);
+        return false;
+    }
     bool result = false;
     const quintptr old = propertyValue(hWnd, kOldProcProperty);
     if (bSubClass) {
-        if (old != 0)
+        if (old != 0) {
+            qCInfo(lcQuorvel) << "hook:" << hWnd << "is hooked already";
             return false;
+        }
         hWnd->setProperty(kOldProcProperty, QVariant::fromValue(kPreviousProcedure));
         hWnd->setProperty(kObjAddrProperty, QVariant::fromValue(quintptr(this)));
         hWnd->installEventFilter(this);
@@ -189,29 +218,32 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
         if (auto *owner = reinterpret_cast<QObject *>(propertyValue(hWnd, kObjAddrProperty)))
             hWnd->removeEventFilter(owner);
         result = true;
+    } else {
+        qCDebug(lcQuorvel) << "hook:" << hWnd << "was not hooked";
     }
     hWnd->setProperty(kOldProcProperty, QVariant());
     hWnd->setProperty(kObjAddrProperty, QVariant());
-    mLeaveRequests.erase(std::remove(mLeaveRequests.begin(), mLeaveRequests.end(), hWnd),
-                         mLeaveRequests.end());
+    m_leaveRequests.erase(std::remove_if(m_leaveRequests.begin(), m_leaveRequests.end(),
+                                         [hWnd](const QPointer<QWidget> &w) { return !w || w == hWnd; }),
+                          m_leaveRequests.end());
     RemoveHwnd(h);
     return result;
 }
 
-bool clsSubClass::TrackMouseLeave(QWidget *hWnd)
+bool clsSubClass::trackMouseLeave(QWidget *hWnd)
 {
     if (!hWnd || FindHwnd(handleOf(hWnd)) == 0)
         return false;
-    for (const auto &w : mLeaveRequests)
+    for (const auto &w : m_leaveRequests)
         if (w == hWnd)
             return true;
-    mLeaveRequests.emplace_back(hWnd);
+    m_leaveRequests.emplace_back(hWnd);
     return true;
 }
 
 bool clsSubClass::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType() || event == mForwarding)
+    if (!watched->isWidgetType() || event == m_forwarding)
         return false;
     return HandleMessage(static_cast<QWidget *>(watched), event);
 }
@@ -224,10 +256,10 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
 
     bool leaveRequested = false;
     if (event->type() == QEvent::Leave) {
-        auto it = std::find(mLeaveRequests.begin(), mLeaveRequests.end(), hWnd);
-        if (it != mLeaveRequests.end()) {
+        auto it = std::find(m_leaveRequests.begin(), m_leaveRequests.end(), hWnd);
+        if (it != m_leaveRequests.end()) {
             leaveRequested = true;
-            mLeaveRequests.erase(it); // one notification per request
+            m_leaveRequests.erase(it); // one notification per request
         }
     }
     const WindowMessage original = messageOf(event, leaveRequested);
@@ -246,26 +278,26 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
     const std::unique_ptr<QEvent> rewritten = eventOf(hWnd, message);
     if (!rewritten)
         return true;
-    QEvent *const outer = mForwarding;
-    mForwarding = rewritten.get();
+    QEvent *const outer = m_forwarding;
+    m_forwarding = rewritten.get();
     QCoreApplication::sendEvent(hWnd, rewritten.get());
     if (self)
-        mForwarding = outer;
+        m_forwarding = outer;
     return true;
 }
 
 int clsSubClass::FindHwnd(qintptr h) const
 {
-    for (std::size_t i = 1; i < mHwnds.size(); ++i)
-        if (mHwnds[i] == h && mHwnds[i] >= 1)
+    for (std::size_t i = 1; i < m_hooked.size(); ++i)
+        if (m_hooked[i].handle == h && m_hooked[i].handle >= 1)
             return int(i);
     return 0;
 }
 
 int clsSubClass::FindFreeSlot() const
 {
-    for (std::size_t i = 1; i < mHwnds.size(); ++i)
-        if (mHwnds[i] < 1)
+    for (std::size_t i = 1; i < m_hooked.size(); ++i)
+        if (m_hooked[i].handle < 1)
             return int(i);
     return 0;
 }
@@ -273,16 +305,14 @@ int clsSubClass::FindFreeSlot() const
 void clsSubClass::AddHwnd(qintptr h, QWidget *w)
 {
     if (const int found = FindHwnd(h)) {
-        mWidgets[found] = w; // a new widget at the address of a dead one
+        m_hooked[found].widget = w; // a new widget at the address of a dead one
         return;
     }
     if (const int slot = FindFreeSlot()) {
-        mHwnds[slot] = h;
-        mWidgets[slot] = w;
+        m_hooked[slot] = {h, w};
         return;
     }
-    mHwnds.push_back(h);
-    mWidgets.emplace_back(w);
+    m_hooked.push_back({h, w});
 }
 
 void clsSubClass::RemoveHwnd(qintptr h)
@@ -290,13 +320,10 @@ void clsSubClass::RemoveHwnd(qintptr h)
     const int i = FindHwnd(h);
     if (i == 0)
         return;
-    if (std::size_t(i) == mHwnds.size() - 1) {
-        mHwnds.pop_back();
-        mWidgets.pop_back();
-    } else {
-        mHwnds[i] = -1;
-        mWidgets[i] = nullptr;
-    }
+    if (std::size_t(i) == m_hooked.size() - 1)
+        m_hooked.pop_back();
+    else
+        m_hooked[i] = {-1, nullptr};
 }
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
-#include "IniPropertyBag.h"
+#include <quorvel/IniPropertyBag.h>
 
-#include "Picture.h"
+#include <quorvel/Picture.h>
+
+#include "QuorvelLogging.h"
 
 #include <QFont>
 
@@ -24,47 +26,53 @@ QVariant encode(const QVariant &value)
 } // namespace
 
 IniPropertyBag::IniPropertyBag(const QString &fileName, const QString &group)
-    : mSettings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)), mGroup(group)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)), m_group(group)
 {
 }
 
 IniPropertyBag::~IniPropertyBag()
 {
-    mSettings->sync();
+    m_settings->sync();
 }
 
 bool IniPropertyBag::sync()
 {
-    mSettings->sync();
-    return mSettings->status() == QSettings::NoError;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 QString IniPropertyBag::key(const QString &name) const
 {
-    return mGroup.isEmpty() ? name : mGroup + QLatin1Char('/') + name;
+    return m_group.isEmpty() ? name : m_group + QLatin1Char('/') + name;
 }
 
 bool IniPropertyBag::lookup(const QString &name, QVariant *out) const
 {
-    if (mSettings->status() == QSettings::AccessError)
+    if (m_settings->status() == QSettings::AccessError) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot read" << m_settings->fileName();
         return false;
-    *out = mSettings->value(key(name));
+    }
+    *out = m_settings->value(key(name));
     return true;
 }
 
 bool IniPropertyBag::store(const QString &name, const QVariant &value)
 {
-    if (!mSettings->isWritable())
+    if (!m_settings->isWritable()) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot write" << m_settings->fileName();
         return false;
-    mSettings->setValue(key(name), encode(value));
+    }
+    m_settings->setValue(key(name), encode(value));
     return true;
 }
 
 bool IniPropertyBag::remove(const QString &name)
 {
-    if (!mSettings->isWritable())
+    if (!m_settings->isWritable()) {
+        qCInfo(lcQuorvel) << "INI property bag: cannot write" << m_settings->fileName();
         return false;
-    mSettings->remove(key(name));
+    }
+    m_settings->remove(key(name));
     return true;
 }
 

@@ -3,7 +3,7 @@
 // colours as numbers, so every value loads back equal.
 #pragma once
 
-#include "PropertyBag.h"
+#include <quorvel/PropertyBag.h>
 
 #include <QSettings>
 
@@ -28,8 +28,8 @@ protected:
 
 private:
     QString key(const QString &name) const;
-    std::unique_ptr<QSettings> mSettings;
-    QString mGroup;
+    std::unique_ptr<QSettings> m_settings;
+    QString m_group;
 };
 
 } // namespace quorvel

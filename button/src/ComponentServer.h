@@ -6,7 +6,7 @@
 // this header is the C++ side the library and its tests use.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // what was drawn before the failure stays.
 #pragma once
 
-#include "ButtonEnums.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
 
 #include <QFont>
 #include <QPalette>
@@ -66,7 +66,8 @@ QUORVEL_EXPORT bool DrawFrame(DrawingSurface &surface, const PixelRect &rect, in
 QUORVEL_EXPORT bool FillFace(DrawingSurface &surface, const PixelRect &rect, int style, OleColor first,
                              OleColor second);
 // colour 0 draws the picture itself; any other colour draws its silhouette
-// (exactly its opaque pixels) in that colour.
+// (exactly its opaque pixels) in that colour. False, drawing nothing, when
+// the picture's far corner lies beyond 32-bit coordinates.
 QUORVEL_EXPORT bool DrawPicture(DrawingSurface &surface, int x, int y, const Picture &picture,
                                 OleColor colour);
 // One line of text; "&" underlines the next character, "&&" draws one "&".

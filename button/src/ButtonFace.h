@@ -2,10 +2,12 @@
 // and pointer state, built from the PaintEffects routines.
 #pragma once
 
-#include "ButtonEnums.h"
+#include <quorvel/ButtonEnums.h>
+#include <quorvel/Picture.h>
+#include <quorvel/quorvel_export.h>
+
+#include "ButtonProperties.h"
 #include "PaintEffects.h"
-#include "Picture.h"
-#include "QuorvelExport.h"
 
 #include <QPoint>
 #include <QString>
@@ -14,37 +16,13 @@
 
 namespace quorvel {
 
-// New-instance values of the hover-style properties, also their stored
-// defaults.
-constexpr int kDefaultAppearance = btXP;
-constexpr OleColor kDefaultBorderColor = 0x9C8181u;
-constexpr OleColor kDefaultHoverColor = 0xD1ADADu;
-constexpr OleColor kDefaultMouseDownColor = 0xC08080u;
-constexpr OleColor kDefaultEdgeColor = 0x800000u;
-constexpr OleColor kDefaultShadowColor = 0x800000u;
-constexpr int kDefaultShadowOffSet = 2;
-
-// A snapshot of what the face depends on.
+// What the face depends on besides the control's property values.
 struct FaceState
 {
-    int Appearance = kDefaultAppearance;
-    int Alignment = alnLeftTop;
-    int HoverFillStyle = hsAlverage;
-    OleColor BorderColor = kDefaultBorderColor;
-    OleColor ShadowColor = kDefaultShadowColor;
-    OleColor EdgeColor = kDefaultEdgeColor;
-    OleColor HoverColor = kDefaultHoverColor;
-    OleColor MouseDownColor = kDefaultMouseDownColor;
-    OleColor BackColor = kSysButtonFace;
-    int ShadowOffSet = kDefaultShadowOffSet;
-    QString Caption;
-    bool ShowFocus = false;
-    Picture picture;
     PixelRect mRect;
     bool mHover = false;
     int mButton = 0;
     bool mHasFocus = false;
-    bool enabled = true;
     bool userMode = true;
 };
 
@@ -62,6 +40,11 @@ constexpr OleColor kDisabledGrey = 0x808080u; // RGB(128, 128, 128)
 QUORVEL_EXPORT std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &picture,
                                                    int shadowOffset, int captionHeight);
 
+// The picture origin moved down-right by the shadow offset: the shadow's
+// place under the pointer, the icon's while pressed. Nothing when that
+// leaves the 32-bit range.
+QUORVEL_EXPORT std::optional<QPoint> shadowOrigin(QPoint origin, int shadowOffset);
+
 // Format flags of the caption for the hover and 3D styles: 5 without a
 // picture, 9 with one.
 inline int captionFlags(const Picture &picture)
@@ -71,7 +54,7 @@ inline int captionFlags(const Picture &picture)
 }
 
 // Draws the face. Stops at the first routine that fails and returns false.
-QUORVEL_EXPORT bool Repaint(DrawingSurface &surface, const FaceState &state);
+QUORVEL_EXPORT bool repaint(DrawingSurface &surface, const ButtonProperties &properties, const FaceState &state);
 
 } // namespace ButtonFace
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "MessagePresenter.h"
+#include <quorvel/MessagePresenter.h>
 
 #include <QApplication>
 #include <QMessageBox>

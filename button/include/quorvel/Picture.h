@@ -2,7 +2,7 @@
 // nothing, a bitmap or an icon, each drawn at its own pixel size.
 #pragma once
 
-#include "QuorvelExport.h"
+#include <quorvel/quorvel_export.h>
 
 #include <QByteArray>
 #include <QMetaType>
@@ -23,12 +23,12 @@ public:
     // an unreadable file gives the empty picture.
     static Picture fromFile(const QString &path);
 
-    Type type() const { return mPixmap.isNull() ? None : mType; }
+    Type type() const { return m_pixmap.isNull() ? None : m_type; }
     // Non-zero when the picture holds an image (the platform's handle test).
-    bool hasHandle() const { return !mPixmap.isNull(); }
+    bool hasHandle() const { return !m_pixmap.isNull(); }
     bool isEmpty() const { return !hasHandle(); }
-    const QPixmap &pixmap() const { return mPixmap; }
-    QSize size() const { return mPixmap.size(); }
+    const QPixmap &pixmap() const { return m_pixmap; }
+    QSize size() const { return m_pixmap.size(); }
 
     // Storage form: "icon:" or "bitmap:" followed by base64 PNG, "" when empty.
     QString toStorageString() const;
@@ -38,9 +38,9 @@ public:
     friend bool operator!=(const Picture &a, const Picture &b) { return !(a == b); }
 
 private:
-    Picture(Type type, const QPixmap &pixmap) : mType(type), mPixmap(pixmap) {}
-    Type mType = None;
-    QPixmap mPixmap;
+    Picture(Type type, const QPixmap &pixmap) : m_type(type), m_pixmap(pixmap) {}
+    Type m_type = None;
+    QPixmap m_pixmap;
 };
 
 } // namespace quorvel
