@@ -16,7 +16,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 #include "widgets/SkinImage.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/TVscreenPlayback.h"

@@ -5,7 +5,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/Skin.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +29,9 @@ constexpr TwipsRect RealOneRect{2160, 1080, 1200, 300};
 constexpr TwipsRect FileOKRect{3480, 1290, 840, 330};
 constexpr TwipsRect CancelFileRect{4440, 1290, 840, 330};
 
-DravoButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+quorvel::DravoButton *makeButton(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *button = new DravoButton(parent);
+    auto *button = new quorvel::DravoButton(parent);
     button->setObjectName(QLatin1String(name));
     skin::styleButton(*button, skin::ButtonRole::Dialog);
     button->setCaption(caption);
@@ -105,9 +105,9 @@ OpenFile::OpenFile(OpenMedia &openMedia, FileDialogs &fileDialogs, const LocaleR
     }
     m_MediaSelect[0]->setChecked(true);
 
-    connect(m_BrwFile, &DravoButton::Click, this, &OpenFile::browse);
-    connect(m_FileOK, &DravoButton::Click, this, &OpenFile::confirm);
-    connect(m_CancelFile, &DravoButton::Click, this, &QWidget::hide);
+    connect(m_BrwFile, &quorvel::DravoButton::Click, this, &OpenFile::browse);
+    connect(m_FileOK, &quorvel::DravoButton::Click, this, &OpenFile::confirm);
+    connect(m_CancelFile, &quorvel::DravoButton::Click, this, &QWidget::hide);
     // Enter in the text field confirms, as the OK button would.
     connect(m_MovieUrl, &QLineEdit::returnPressed, this, &OpenFile::confirm);
 }

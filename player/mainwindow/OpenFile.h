@@ -9,7 +9,7 @@
 
 #include <array>
 
-class DravoButton;
+namespace quorvel { class DravoButton; }
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -37,9 +37,9 @@ public:
     static QString browseFilters();
 
     QLineEdit *MovieUrl() const { return m_MovieUrl; }
-    DravoButton *BrwFile() const { return m_BrwFile; }
-    DravoButton *FileOK() const { return m_FileOK; }
-    DravoButton *CancelFile() const { return m_CancelFile; }
+    quorvel::DravoButton *BrwFile() const { return m_BrwFile; }
+    quorvel::DravoButton *FileOK() const { return m_FileOK; }
+    quorvel::DravoButton *CancelFile() const { return m_CancelFile; }
     QRadioButton *MediaSelect(int i) const { return m_MediaSelect.at(std::size_t(i)); }
     QLabel *PromptTip() const { return m_PromptTip; }
 
@@ -62,9 +62,9 @@ private:
     MessageBoxPresenter m_messages;
 
     QLineEdit *m_MovieUrl = nullptr;
-    DravoButton *m_BrwFile = nullptr;
-    DravoButton *m_FileOK = nullptr;
-    DravoButton *m_CancelFile = nullptr;
+    quorvel::DravoButton *m_BrwFile = nullptr;
+    quorvel::DravoButton *m_FileOK = nullptr;
+    quorvel::DravoButton *m_CancelFile = nullptr;
     std::array<QRadioButton *, 2> m_MediaSelect{};
     QLabel *m_PromptTip = nullptr;
     PictureBox *m_Image1 = nullptr;

@@ -15,7 +15,7 @@
 #include "platform/Twips.h"
 #include "engine/WmpControl.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ void TVscreen::setControlText(const QString &control, TextProperty property, con
         w->setToolTip(text);
     else if (w == this)
         setWindowTitle(text);
-    else if (auto *button = qobject_cast<DravoButton *>(w))
+    else if (auto *button = qobject_cast<quorvel::DravoButton *>(w))
         button->setCaption(text);
     else if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(text);
@@ -88,8 +88,8 @@ void TVscreen::setControlText(const QString &control, TextProperty property, con
 
 void TVscreen::wireControls()
 {
-    connect(m_ui.SwitchSkin, &DravoButton::Click, this, &TVscreen::switchPanel);
-    connect(m_ui.SwithTopWindow, &DravoButton::Click, this, &TVscreen::swithTopWindowClicked);
+    connect(m_ui.SwitchSkin, &quorvel::DravoButton::Click, this, &TVscreen::switchPanel);
+    connect(m_ui.SwithTopWindow, &quorvel::DravoButton::Click, this, &TVscreen::swithTopWindowClicked);
     connect(m_ui.tv_fit, &SkinImage::Click, this, &TVscreen::fitClicked);
     connect(m_ui.tv_fullscreen, &SkinImage::Click, this, &TVscreen::fullScreenClicked);
     connect(m_ui.Maskit, &ScreenLayer::DblClick, this, [this] {
@@ -108,7 +108,7 @@ void TVscreen::wireControls()
     connect(m_ui.help, &SkinImage::Click, this, &TVscreen::helpClicked);
     connect(m_ui.Update_Tvlist, &SkinImage::Click, this, &TVscreen::updateListClicked);
     for (int i = 0; i < 16; ++i)
-        connect(m_ui.subchannel[std::size_t(i)], &DravoButton::Click, this, [this, i] { Q_EMIT subchannelClicked(i); });
+        connect(m_ui.subchannel[std::size_t(i)], &quorvel::DravoButton::Click, this, [this, i] { Q_EMIT subchannelClicked(i); });
 
     // The empty-screen look follows the "m" player's state.
     connect(&m_tvPlayer, &WmpControl::StatusChange, this, &TVscreen::refreshIdleScreen);
@@ -382,7 +382,7 @@ CatalogueFrame TVscreen::catalogueFrame() const
 void TVscreen::removeChannelButtons()
 {
     // Buttons are deleted later: one of them may be running its click.
-    for (DravoButton *button : m_channels) {
+    for (quorvel::DravoButton *button : m_channels) {
         button->hide();
         button->deleteLater();
     }
@@ -394,7 +394,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
     removeChannelButtons();
     m_channels.reserve(catalogue.buttons.size());
     for (const ChannelButtonEntry &entry : catalogue.buttons) {
-        auto *button = new DravoButton(m_ui.morechannel);
+        auto *button = new quorvel::DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
         button->setCaption(entry.caption);
@@ -402,7 +402,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         button->setTag(entry.tag);
         button->show();
         const int k = entry.index;
-        connect(button, &DravoButton::Click, this, [this, k] { Q_EMIT channelClicked(k); });
+        connect(button, &quorvel::DravoButton::Click, this, [this, k] { Q_EMIT channelClicked(k); });
         m_channels.push_back(button);
     }
     LayoutModel m = layout();
@@ -413,7 +413,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
     setLayout(m);
 }
 
-DravoButton *TVscreen::ChangeChannel(int k) const
+quorvel::DravoButton *TVscreen::ChangeChannel(int k) const
 {
     if (k == 0)
         return m_ui.ChangeChannel0;

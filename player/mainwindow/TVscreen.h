@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-class DravoButton;
+namespace quorvel { class DravoButton; }
 
 namespace kestova {
 
@@ -59,7 +59,7 @@ public:
     void removeChannelButtons();
     int channelCount() const { return int(m_channels.size()); }
     // 0 is the hidden design template; 1..channelCount() the channels.
-    DravoButton *ChangeChannel(int k) const;
+    quorvel::DravoButton *ChangeChannel(int k) const;
     // The list version tag, kept in ChangeChannel(0)'s Tag.
     void setListVersionTag(const QString &tag);
     QString listVersionTag() const;
@@ -172,7 +172,7 @@ private:
     std::optional<QSize> m_requestedSize;
     bool m_exiting = false;
 
-    std::vector<DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel
+    std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel
     QPointer<QWidget> m_openFile;
     mutable std::unique_ptr<QWidget> m_placeholderDialog; // made on first use
     std::vector<QPointer<QWidget>> m_windowsToUnload;

@@ -9,7 +9,7 @@
 #include "widgets/Skin.h"
 #include "widgets/SkinImage.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QLabel>
 #include <QTimer>
@@ -36,9 +36,9 @@ QLabel *makeLabel(QWidget *parent, const QColor &colour, int pixelSize, Qt::Alig
     return label;
 }
 
-DravoButton *makeButton(QWidget *parent, const char *name, skin::ButtonRole role)
+quorvel::DravoButton *makeButton(QWidget *parent, const char *name, skin::ButtonRole role)
 {
-    auto *button = new DravoButton(parent);
+    auto *button = new quorvel::DravoButton(parent);
     if (name)
         button->setObjectName(QLatin1String(name));
     skin::styleButton(*button, role);
@@ -101,7 +101,7 @@ void TVscreenControls::setupUi(QWidget &window, WmpControl &player, RealControl 
     bar[1] = new PictureBox(QStringLiteral("side_panel"), &window);
     subchannelgroup = new PictureBox(QString(), bar[1]);
     for (int i = 0; i < 16; ++i) {
-        DravoButton *button = makeButton(subchannelgroup, nullptr, skin::ButtonRole::SubChannel);
+        quorvel::DravoButton *button = makeButton(subchannelgroup, nullptr, skin::ButtonRole::SubChannel);
         button->setObjectName(QStringLiteral("subchannel%1").arg(i));
         QFont small = button->Font();
         small.setPixelSize(9);

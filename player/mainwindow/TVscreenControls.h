@@ -10,7 +10,7 @@
 
 #include <array>
 
-class DravoButton;
+namespace quorvel { class DravoButton; }
 class QLabel;
 class QTimer;
 class QWidget;
@@ -86,28 +86,28 @@ struct TVscreenControls
 
     // The lower panel and the sub-channel buttons.
     std::array<PictureBox *, 3> bar{};
-    DravoButton *SwithTopWindow = nullptr;
+    quorvel::DravoButton *SwithTopWindow = nullptr;
     PictureBox *LoveChannelGroup = nullptr;
     QLabel *Label1 = nullptr;
     PictureBox *subchannelgroup = nullptr;
-    std::array<DravoButton *, 16> subchannel{};
+    std::array<quorvel::DravoButton *, 16> subchannel{};
 
     // The channel list of the expanded panel and its scroll bar.
     PictureBox *Picture5 = nullptr;    // the viewport
     PictureBox *morechannel = nullptr; // the list, inside Picture5
-    DravoButton *ChangeChannel0 = nullptr; // the hidden design template
+    quorvel::DravoButton *ChangeChannel0 = nullptr; // the hidden design template
     SkinImage *s1 = nullptr; // up arrow
     SkinImage *s2 = nullptr; // down arrow
     SkinImage *s3 = nullptr; // thumb
     SkinImage *s4 = nullptr; // track
-    DravoButton *SwitchSkin = nullptr;
+    quorvel::DravoButton *SwitchSkin = nullptr;
 
     // The update panel.
     PictureBox *Update_Prompt_Box = nullptr;
     QLabel *Update_Prompt_Title = nullptr;
     std::array<QLabel *, 4> Update_Prompts{};
-    DravoButton *UpdateStart = nullptr;
-    DravoButton *UpdateCancel = nullptr;
+    quorvel::DravoButton *UpdateStart = nullptr;
+    quorvel::DravoButton *UpdateCancel = nullptr;
     // Update_Prompt1 .. Update_Prompt4.
     QLabel *Update_Prompt(int i) const { return Update_Prompts.at(std::size_t(i - 1)); }
 

@@ -7,7 +7,7 @@
 #include "engine/RealControl.h"
 #include "platform/Twips.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "platform/QuorvelLibrary.h"
 
-#include <QuorvelServer.h>
+#include <quorvel/QuorvelServer.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "widgets/Skin.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QHash>
 #include <QPainter>
@@ -136,7 +136,7 @@ QRect centredPicture(const QString &name, const QSize &area, qreal height)
     return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
 }
 
-void styleButton(DravoButton &button, ButtonRole role)
+void styleButton(quorvel::DravoButton &button, ButtonRole role)
 {
     struct Look
     {

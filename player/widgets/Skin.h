@@ -9,7 +9,7 @@
 #include <QSize>
 #include <QString>
 
-class DravoButton;
+namespace quorvel { class DravoButton; }
 class QPainter;
 class QPixmap;
 class QRect;
@@ -45,6 +45,6 @@ QMargins panelMargins(const QString &name);
 
 // The looks of the window's DravoButtons.
 enum class ButtonRole { Channel, SubChannel, Command, Dialog };
-void styleButton(DravoButton &button, ButtonRole role);
+void styleButton(quorvel::DravoButton &button, ButtonRole role);
 
 } // namespace kestova::skin

@@ -13,7 +13,7 @@
 #include "platform/GB2BIG5.h"
 #include "app/StartForm.h"
 
-#include <DravoButton.h>
+#include <quorvel/DravoButton.h>
 
 #include <QFile>
 #include <QLabel>

@@ -251,7 +251,7 @@ TEST(TVscreenTopMost, ToggleCaptionToolTipAndFlag)
         SCOPED_TRACE(c.locale);
         ScreenFixture f(c.locale);
         f.start();
-        DravoButton *b = f.screen->controls().SwithTopWindow;
+        quorvel::DravoButton *b = f.screen->controls().SwithTopWindow;
 
         f.click(b);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
@@ -436,7 +436,7 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
 
     ASSERT_EQ(w.channelCount(), 3);
     for (const ChannelButtonEntry &entry : first.buttons) {
-        DravoButton *b = w.ChangeChannel(entry.index);
+        quorvel::DravoButton *b = w.ChangeChannel(entry.index);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Caption(), entry.caption);
         EXPECT_EQ(b->toolTip(), entry.toolTip);
@@ -461,7 +461,7 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
     // A rebuild replaces the buttons; no height leaves the list's height.
     CatalogueLayout second;
     second.buttons = {{1, {60, 60, 1410, 285}, "新台", "新台", "No.1 新台", "http://e", "m"}};
-    QPointer<DravoButton> old = w.ChangeChannel(3);
+    QPointer<quorvel::DravoButton> old = w.ChangeChannel(3);
     w.buildChannelButtons(second);
     EXPECT_EQ(w.channelCount(), 1);
     EXPECT_EQ(w.ChangeChannel(2), nullptr);

@@ -10,7 +10,7 @@
 #include "platform/SystemLocale.h"
 #include "platform/Twips.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <QCursor>
 #include <QElapsedTimer>

@@ -20,7 +20,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
-#include "DravoButton.h"
+#include <quorvel/DravoButton.h>
 
 #include <gtest/gtest.h>
 
