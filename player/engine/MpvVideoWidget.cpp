@@ -28,6 +28,9 @@ MpvVideoWidget::MpvVideoWidget(MpvEngine &engine, QWidget *parent)
 
 MpvVideoWidget::~MpvVideoWidget()
 {
+    // QOpenGLWidget's own destructor destroys the GL context after this one
+    // has run: its aboutToBeDestroyed must not reach this object any more.
+    disconnect(m_contextGone);
     releaseRenderContext();
 }
 
@@ -47,8 +50,9 @@ void MpvVideoWidget::initializeGL()
 {
     // A reparented widget gets a new context; the old render context went
     // with the old one (aboutToBeDestroyed below).
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            &MpvVideoWidget::releaseRenderContext, Qt::UniqueConnection);
+    disconnect(m_contextGone);
+    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                            &MpvVideoWidget::releaseRenderContext);
     m_engine.createRenderContext(&procAddress, nullptr);
 }
 

@@ -30,6 +30,7 @@ private:
     void onFrameReady();
 
     MpvEngine &m_engine;
+    QMetaObject::Connection m_contextGone;
 };
 
 // The widget that shows an engine's video: an MpvVideoWidget where video is

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -121,4 +122,27 @@ TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
     EXPECT_TRUE(showsPicture(video)) << "no picture after leaving full screen";
     EXPECT_EQ(player.playState(), 3);
     EXPECT_TRUE(player.playback().engine().flagProperty("vo-configured"));
+}
+
+TEST_F(VideoWidget, AHostThatDeletesTheVideoGetsAWorkingNewOne)
+{
+    MpvWmpControl player(videoConfig());
+    QPointer<QWidget> video = player.videoWidget();
+    place(video);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("live.ts"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(showsPicture(video));
+
+    // The widget goes, and its GL context with it, while the clip plays on:
+    // nothing of the widget may be called once it is destroyed.
+    delete video.data();
+    QTest::qWait(200);
+    EXPECT_EQ(player.playState(), 3);
+
+    QWidget *again = player.videoWidget();
+    ASSERT_NE(again, nullptr);
+    place(again);
+    EXPECT_TRUE(showsPicture(again)) << "no picture in the new video widget";
 }
