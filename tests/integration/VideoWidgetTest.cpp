@@ -4,6 +4,7 @@
 
 #include "MediaSuite.h"
 
+#include "engine/MpvHandleManager.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 
@@ -45,7 +46,7 @@ class VideoWidget : public test::MediaSuite
 protected:
     void SetUp() override
     {
-        if (!MpvEngine::openGlAvailable())
+        if (!openGlAvailable())
             GTEST_SKIP() << "no OpenGL here (run under xvfb-run for this test)";
         ASSERT_TRUE(media->ok()) << media->error().toStdString();
         window.resize(400, 300);
@@ -94,7 +95,7 @@ TEST_F(VideoWidget, SourceSetBeforeTheWidgetIsShownStillGetsItsVideo)
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.GetPlayState() == 3; }, 15000));
     EXPECT_TRUE(showsPicture(video));
-    EXPECT_TRUE(player.playback().engine().flagProperty("vo-configured"));
+    EXPECT_TRUE(player.playback().engine().cache().voConfigured);
 }
 
 TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
@@ -121,7 +122,7 @@ TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
     EXPECT_EQ(video->geometry(), QRect(0, 0, 320, 240));
     EXPECT_TRUE(showsPicture(video)) << "no picture after leaving full screen";
     EXPECT_EQ(player.playState(), 3);
-    EXPECT_TRUE(player.playback().engine().flagProperty("vo-configured"));
+    EXPECT_TRUE(player.playback().engine().cache().voConfigured);
 }
 
 TEST_F(VideoWidget, AHostThatDeletesTheVideoGetsAWorkingNewOne)
