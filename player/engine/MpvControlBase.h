@@ -28,18 +28,24 @@ class MpvControlBase : public Control
 {
 public:
     // Folder that relative local sources are resolved against.
-    void setBaseDirectory(const QString &directory) { m_playback.policy().setBaseDirectory(directory); }
+    void setBaseDirectory(const QString &directory)
+    {
+        m_playback.policy().setBaseDirectory(directory);
+    }
 
     MpvPlayback &playback() { return m_playback; }
     const MpvPlayback &playback() const { return m_playback; }
 
 protected:
-    MpvControlBase(MpvEngineConfig config, int initialVolume, QObject *parent)
+    // name: the player's name in the diagnostics.
+    MpvControlBase(const char *name, MpvEngineConfig config, int initialVolume, QObject *parent)
         : Control(parent)
         , m_handle(std::make_shared<MpvHandleManager>(std::move(config)))
         , m_video(m_handle)
         , m_playback(m_handle)
     {
+        m_playback.setObjectName(QString::fromLatin1(name));
+        m_playback.engine().setObjectName(QString::fromLatin1(name));
         // Remembered until the engine starts, so construction stays cheap.
         applyVolume(initialVolume);
     }

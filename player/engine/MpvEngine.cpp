@@ -128,7 +128,8 @@ void MpvEngine::dispatch(const mpv_event &event)
         const QString prefix = QString::fromUtf8(data->prefix);
         const QString level = QString::fromUtf8(data->level);
         const QString text = QString::fromUtf8(data->text).trimmed();
-        qCDebug(lcEngine).noquote() << "libmpv" << level << prefix + QLatin1String(":") << text;
+        qCDebug(lcEngine).noquote() << objectName() << "libmpv" << level
+                                    << prefix + QLatin1String(":") << text;
         emit logMessage(prefix, level, text);
         break;
     }
@@ -145,8 +146,7 @@ void MpvEngine::dispatch(const mpv_event &event)
         break;
     }
     case MPV_EVENT_SET_PROPERTY_REPLY:
-        if (event.error < 0)
-            qCDebug(lcEngine) << "property not set:" << mpv_error_string(event.error);
+        answer(event.reply_userdata, event.error, QVariant());
         break;
     default:
         break;
@@ -185,7 +185,8 @@ bool MpvEngine::command(const QStringList &args, Reply onReply)
     const int rc = mpv_command_async(m_handle->handle(), id, argv.data());
     if (rc < 0) {
         m_replies.remove(id);
-        qCDebug(lcEngine) << "command not queued:" << args << mpv_error_string(rc);
+        qCDebug(lcEngine).noquote()
+            << objectName() << "command not queued:" << args << mpv_error_string(rc);
         return false;
     }
     return true;
@@ -194,8 +195,17 @@ bool MpvEngine::command(const QStringList &args, Reply onReply)
 void MpvEngine::setProperty(const char *name, const QVariant &value)
 {
     if (mpv_handle *h = m_handle->handle()) {
+        // Only a refusal is of interest, for the diagnostics.
+        auto refused = [this, name = QByteArray(name), value](int error, const QVariant &) {
+            if (error < 0)
+                qCDebug(lcEngine).noquote().nospace()
+                    << objectName() << " property " << name << " not set to "
+                    << value.toString() << ": " << mpv_error_string(error);
+        };
+        const quint64 id = expect(std::move(refused));
         MpvNode node(value);
-        mpv_set_property_async(h, 0, name, MPV_FORMAT_NODE, node.get());
+        if (mpv_set_property_async(h, id, name, MPV_FORMAT_NODE, node.get()) < 0)
+            m_replies.remove(id);
         return;
     }
     for (auto &entry : m_pending) {

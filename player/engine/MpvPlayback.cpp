@@ -4,6 +4,8 @@
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvProperties.h"
 
+#include <QMetaEnum>
+
 #include <mpv/client.h>
 
 #include <cmath>
@@ -104,7 +106,8 @@ bool MpvPlayback::append(const QString &source)
 {
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
-        qCDebug(lcEngine) << "queued source refused:" << decision.reason;
+        qCDebug(lcEngine).noquote() << objectName() << "queued source refused:"
+                                    << decision.reason;
         return false;
     }
     return load({decision, mpvname::Append});
@@ -115,7 +118,8 @@ bool MpvPlayback::load(PendingLoad load)
     if (!m_engine.ensureStarted())
         return false;
     if (m_engine.rendersVideo() && !m_engine.hasRenderContext()) {
-        qCDebug(lcEngine) << "load waits for the render context:" << load.decision.target;
+        qCDebug(lcEngine).noquote() << objectName() << "load waits for the render context:"
+                                    << load.decision.target;
         m_deferredLoads.push_back(std::move(load));
         if (!m_renderWait.isActive())
             m_renderWait.start();
@@ -126,14 +130,15 @@ bool MpvPlayback::load(PendingLoad load)
 
 bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
 {
-    qCDebug(lcEngine) << "load" << load.mode << load.decision.target
+    qCDebug(lcEngine).noquote() << objectName() << "load" << load.mode << load.decision.target
                       << (withVideo ? "" : "(without video)");
     const bool network = load.decision.network;
     const bool replaces = qstrcmp(load.mode, mpvname::Replace) == 0;
     const quint64 medium = m_medium;
     auto taken = [this, network, replaces, medium](int error, const QVariant &result) {
         if (error < 0) {
-            qCDebug(lcEngine) << "load failed:" << mpv_error_string(error);
+            qCDebug(lcEngine).noquote()
+                << objectName() << "load failed:" << mpv_error_string(error);
             if (replaces && medium == m_medium)
                 refuse(QStringLiteral("the player could not take the source"));
             return;
@@ -181,7 +186,7 @@ void MpvPlayback::restoreVideo()
         const qint64 id = error < 0 ? 0 : firstVideoTrack(tracks.toList());
         if (medium != m_medium || id <= 0 || !wanted())
             return;
-        qCDebug(lcEngine) << "video track" << id << "selected again";
+        qCDebug(lcEngine).noquote() << objectName() << "video track" << id << "selected again";
         m_engine.setProperty(mpvname::Vid, false);
         m_engine.setProperty(mpvname::Vid, id);
     };
@@ -272,7 +277,7 @@ int MpvPlayback::bitRate() const
 
 void MpvPlayback::refuse(const QString &reason)
 {
-    qCDebug(lcEngine) << "source refused:" << reason;
+    qCDebug(lcEngine).noquote() << objectName() << "source refused:" << reason;
     // Nothing of the refused source reaches the engine; what played stops.
     stop();
     QMetaObject::invokeMethod(
@@ -359,9 +364,9 @@ void MpvPlayback::reportFailure()
     if (!m_failure)
         return;
     const MediaFailure failure = classifyFailure(*m_failure);
-    qCDebug(lcEngine).nospace() << "failure: " << mediaFailureName(failure) << " (end error "
-                                << m_failure->endError << ", " << m_failure->logLines.size()
-                                << " log lines)";
+    qCDebug(lcEngine).noquote().nospace()
+        << objectName() << " failure: " << mediaFailureName(failure) << " (end error "
+        << m_failure->endError << ", " << m_failure->logLines.size() << " log lines)";
     m_failure.reset();
     emit failed(failure);
 }
@@ -450,7 +455,9 @@ void MpvPlayback::updateActivity()
     if (now == m_activity)
         return;
     const Activity previous = std::exchange(m_activity, now);
-    qCDebug(lcEngine) << "activity" << previous << "->" << now;
+    const QMetaEnum names = QMetaEnum::fromType<Activity>();
+    qCDebug(lcEngine).noquote() << objectName() << "activity" << names.valueToKey(int(previous))
+                                << "->" << names.valueToKey(int(now));
     emit activityChanged(previous, now);
     if (now == Activity::Buffering)
         emit bufferingProgress(bufferingPercent());

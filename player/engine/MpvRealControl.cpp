@@ -34,11 +34,11 @@ RealErrorMessage realErrorMessage(MediaFailure failure)
 }
 
 MpvRealControl::MpvRealControl(MpvEngineConfig config, QObject *parent)
-    : MpvControlBase(std::move(config), kInitialVolume, parent)
+    : MpvControlBase("TVPlayer2", std::move(config), kInitialVolume, parent)
 {
     MpvPlayback *core = &playback();
     connect(core, &MpvPlayback::activityChanged, this,
-            [this](MpvPlayback::Activity, MpvPlayback::Activity current) { onActivityChanged(current); });
+            [this](MpvPlayback::Activity, MpvPlayback::Activity now) { onActivityChanged(now); });
     connect(core, &MpvPlayback::bufferingProgress, this, &MpvRealControl::onBufferingProgress);
     connect(core, &MpvPlayback::failed, this, &MpvRealControl::onFailed);
     connect(core, &MpvPlayback::mediaStarted, this, [this] { m_hasPlayed = false; });

@@ -17,7 +17,10 @@ class MpvHandleManager;
 class MpvVideoOutput
 {
 public:
-    explicit MpvVideoOutput(std::shared_ptr<MpvHandleManager> handle) : m_handle(std::move(handle)) {}
+    explicit MpvVideoOutput(std::shared_ptr<MpvHandleManager> handle)
+        : m_handle(std::move(handle))
+    {
+    }
     ~MpvVideoOutput();
 
     MpvVideoOutput(const MpvVideoOutput &) = delete;

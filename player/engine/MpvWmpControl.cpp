@@ -41,7 +41,7 @@ QString wmpPositionText(double seconds)
 }
 
 MpvWmpControl::MpvWmpControl(MpvEngineConfig config, QObject *parent)
-    : MpvControlBase(std::move(config), kInitialVolume, parent)
+    : MpvControlBase("TVPlayer", std::move(config), kInitialVolume, parent)
 {
     MpvPlayback *core = &playback();
     connect(core, &MpvPlayback::activityChanged, this, &MpvWmpControl::onActivityChanged);
