@@ -217,13 +217,16 @@ void MpvEngine::setProperty(const char *name, const QVariant &value)
     m_pending.emplace_back(QByteArray(name), value);
 }
 
-void MpvEngine::getProperty(const char *name, Reply onReply)
+bool MpvEngine::getProperty(const char *name, Reply onReply)
 {
     if (!ensureStarted())
-        return;
+        return false;
     const quint64 id = expect(std::move(onReply));
-    if (mpv_get_property_async(m_handle->handle(), id, name, MPV_FORMAT_NODE) < 0)
+    if (mpv_get_property_async(m_handle->handle(), id, name, MPV_FORMAT_NODE) < 0) {
         m_replies.remove(id);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kestova

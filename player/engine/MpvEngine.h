@@ -62,9 +62,9 @@ public:
     // Queues a property change. Set before start, a property is remembered
     // and applied at start.
     void setProperty(const char *name, const QVariant &value);
-    // Asks for a one-off value; the reply comes from the event loop (none
-    // when the engine cannot start).
-    void getProperty(const char *name, Reply onReply);
+    // Asks for a one-off value; the reply comes from the event loop. False
+    // (and no reply) when the request could not be made.
+    bool getProperty(const char *name, Reply onReply);
 
     // The observed properties as last reported.
     const MpvPropertyCache &cache() const { return m_cache; }

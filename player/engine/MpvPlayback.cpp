@@ -14,10 +14,6 @@ namespace kestova {
 
 namespace {
 
-// Log lines kept per source; enough for every line a failure leaves.
-constexpr int kMaxLogLines = 200;
-// Lines may trail the END_FILE event they explain (an HTTP 500 does).
-constexpr int kFailureDelayMs = 150;
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
@@ -45,9 +41,7 @@ qint64 firstVideoTrack(const QVariantList &tracks)
 MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *parent)
     : QObject(parent), m_engine(std::move(handle))
 {
-    m_failureDelay.setSingleShot(true);
-    m_failureDelay.setInterval(kFailureDelayMs);
-    connect(&m_failureDelay, &QTimer::timeout, this, &MpvPlayback::reportFailure);
+    connect(&m_failures, &MpvFailureWatch::classified, this, &MpvPlayback::onClassified);
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
@@ -59,7 +53,7 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
     connect(&m_engine, &MpvEngine::endFile, this, &MpvPlayback::onEndFile);
     connect(&m_engine, &MpvEngine::idle, this, &MpvPlayback::onIdle);
     connect(&m_engine, &MpvEngine::propertyChanged, this, &MpvPlayback::onPropertyChanged);
-    connect(&m_engine, &MpvEngine::logMessage, this, &MpvPlayback::onLogMessage);
+    connect(&m_engine, &MpvEngine::logMessage, &m_failures, &MpvFailureWatch::addLogLine);
 }
 
 MpvPlayback::~MpvPlayback() = default;
@@ -81,7 +75,7 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
 
 bool MpvPlayback::open(const QString &source)
 {
-    cancelFailure();
+    m_failures.cancel();
     m_endedNaturally = false;
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
@@ -131,7 +125,7 @@ bool MpvPlayback::load(PendingLoad load)
 bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
 {
     qCDebug(lcEngine).noquote() << objectName() << "load" << load.mode << load.decision.target
-                      << (withVideo ? "" : "(without video)");
+                                << (withVideo ? "" : "(without video)");
     const bool network = load.decision.network;
     const bool replaces = qstrcmp(load.mode, mpvname::Replace) == 0;
     const quint64 medium = m_medium;
@@ -190,7 +184,8 @@ void MpvPlayback::restoreVideo()
         m_engine.setProperty(mpvname::Vid, false);
         m_engine.setProperty(mpvname::Vid, id);
     };
-    m_engine.getProperty(mpvname::TrackList, std::move(reselect));
+    if (!m_engine.getProperty(mpvname::TrackList, std::move(reselect)))
+        m_restoringVideo = false;
 }
 
 void MpvPlayback::clearQueue()
@@ -201,7 +196,7 @@ void MpvPlayback::clearQueue()
 
 void MpvPlayback::stop()
 {
-    cancelFailure();
+    m_failures.cancel();
     m_deferredLoads.clear();
     m_renderWait.stop();
     m_endedNaturally = false;
@@ -287,14 +282,11 @@ void MpvPlayback::refuse(const QString &reason)
 void MpvPlayback::onStartFile(qint64 entryId)
 {
     m_loadsInFlight = std::max(0, m_loadsInFlight - 1);
-    if (m_failure)
-        reportFailure(); // the previous entry's failure is complete now
+    m_failures.entryStarted();
     resetMedium(true);
     m_endedNaturally = false;
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
-    m_log.clear();
-    m_sinceStart.start();
     updateActivity();
     emit mediaStarted();
 }
@@ -328,18 +320,14 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
     switch (reason) {
     case MPV_END_FILE_REASON_EOF:
         if (m_network && live && started) {
-            m_failure = PlaybackFailure{};
-            m_failure->playbackStarted = true;
-            beginFailure(0, true);
+            beginFailure(0, true, true);
         } else {
             m_endedNaturally = true;
             emit mediaEnded();
         }
         break;
     case MPV_END_FILE_REASON_ERROR:
-        m_failure = PlaybackFailure{};
-        m_failure->playbackStarted = started;
-        beginFailure(error, false);
+        beginFailure(error, false, started);
         break;
     default: // stop, quit, redirect: asked for, nothing to report
         break;
@@ -347,34 +335,23 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
 {
-    m_failure->endError = error;
-    m_failure->endedAtEof = endedAtEof;
-    m_failure->network = m_network;
-    m_failure->logLines = m_log;
-    m_failure->secondsSinceStart = m_sinceStart.isValid() ? m_sinceStart.elapsed() / 1000.0 : 0;
-    m_failure->networkTimeout = m_engine.config().networkTimeoutSeconds;
-    m_failureDelay.start();
+    PlaybackFailure failure;
+    failure.endError = error;
+    failure.endedAtEof = endedAtEof;
+    failure.playbackStarted = started;
+    failure.network = m_network;
+    failure.networkTimeout = m_engine.config().networkTimeoutSeconds;
+    m_failures.failed(std::move(failure));
 }
 
-void MpvPlayback::reportFailure()
+void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evidence)
 {
-    m_failureDelay.stop();
-    if (!m_failure)
-        return;
-    const MediaFailure failure = classifyFailure(*m_failure);
     qCDebug(lcEngine).noquote().nospace()
         << objectName() << " failure: " << mediaFailureName(failure) << " (end error "
-        << m_failure->endError << ", " << m_failure->logLines.size() << " log lines)";
-    m_failure.reset();
+        << evidence.endError << ", " << evidence.logLines.size() << " log lines)";
     emit failed(failure);
-}
-
-void MpvPlayback::cancelFailure()
-{
-    m_failureDelay.stop();
-    m_failure.reset();
 }
 
 void MpvPlayback::resetMedium(bool active)
@@ -422,20 +399,6 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     default:
         break;
     }
-}
-
-void MpvPlayback::onLogMessage(const QString &prefix, const QString &level, const QString &text)
-{
-    static const QStringList failureLevels{QStringLiteral("fatal"), QStringLiteral("error"),
-                                           QStringLiteral("warn")};
-    if (!failureLevels.contains(level))
-        return;
-    const QString line = prefix + QStringLiteral(": ") + text;
-    if (m_failure) // lines trailing the failed entry's END_FILE
-        m_failure->logLines.append(line);
-    if (m_log.size() >= kMaxLogLines)
-        m_log.removeFirst();
-    m_log.append(line);
 }
 
 void MpvPlayback::updateActivity()

@@ -3,16 +3,14 @@
 #include "engine/MediaFailure.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
-#include "engine/MpvFailureClassifier.h"
+#include "engine/MpvFailureWatch.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace kestova {
@@ -96,10 +94,8 @@ private:
     void onEndFile(int reason, int error, qint64 entryId);
     void onIdle();
     void onPropertyChanged(MpvProperty property);
-    void onLogMessage(const QString &prefix, const QString &level, const QString &text);
-    void beginFailure(int error, bool endedAtEof);
-    void reportFailure();
-    void cancelFailure();
+    void beginFailure(int error, bool endedAtEof, bool started);
+    void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
     void refuse(const QString &reason);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
@@ -121,7 +117,7 @@ private:
     bool m_loaded = false;
     bool m_restartSeen = false;
     bool m_paused = false;     // asked for, until the engine reports it
-    bool m_sizeKnown = false;  // the loaded file's size has been asked for
+    bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
     bool m_restoringVideo = false;
     bool m_network = false;
@@ -129,11 +125,7 @@ private:
     quint64 m_medium = 0;      // counts entries, so late replies can tell theirs
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
-    QStringList m_log;
-    QElapsedTimer m_sinceStart;
-
-    std::optional<PlaybackFailure> m_failure;
-    QTimer m_failureDelay;
+    MpvFailureWatch m_failures;
 
     // Where video is rendered, loads wait for the video widget's render
     // context: a video chain started without one is dropped for the file.

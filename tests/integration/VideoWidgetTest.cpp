@@ -147,3 +147,23 @@ TEST_F(VideoWidget, AHostThatDeletesTheVideoGetsAWorkingNewOne)
     place(again);
     EXPECT_TRUE(showsPicture(again)) << "no picture in the new video widget";
 }
+
+TEST_F(VideoWidget, APlayerTakesItsVideoAlongWhenItGoes)
+{
+    // The host's window outlives the player: the widget in it goes first,
+    // with its render context, then the engine and the handle.
+    QPointer<QWidget> video;
+    {
+        MpvRealControl player(videoConfig());
+        video = player.videoWidget();
+        place(video);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        player.SetSource(media->url("live.ts"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.GetPlayState() == 3; }, 15000));
+        ASSERT_TRUE(showsPicture(video));
+    }
+    EXPECT_TRUE(video.isNull());
+    QTest::qWait(100); // nothing queued for the player or its widget may arrive now
+    EXPECT_TRUE(window.isVisible());
+}
