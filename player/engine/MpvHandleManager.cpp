@@ -52,9 +52,6 @@ const char *const kBehaviour[][2] = {
     {"hwdec", "no"},
     {"gpu-hwdec-interop", "no"},
     {"volume-max", "100"},
-    // The video widget renders without waiting for a frame's display time
-    // (that wait would hold the UI thread), so frames are not timed ahead.
-    {"video-timing-offset", "0"},
     // RTSP as its servers offer it: UDP first, TCP interleaving when no UDP
     // packet arrives (libmpv alone would insist on TCP).
     {"rtsp-transport", "lavf"},
@@ -123,7 +120,15 @@ bool MpvHandleManager::applyOptions()
     }
     set(mpvname::NetworkTimeout, QByteArray::number(m_config.networkTimeoutSeconds), false);
 
-    set(mpvname::Vo, rendersVideo() ? mpvname::VoRenderApi : mpvname::VoNone, true);
+    if (rendersVideo()) {
+        set(mpvname::Vo, mpvname::VoRenderApi, true);
+        // The video widget renders without waiting for a frame's display
+        // time (that wait would hold the UI thread), so frames are not
+        // handed over ahead of it either.
+        set(mpvname::VideoTimingOffset, "0", false);
+    } else {
+        set(mpvname::Vo, mpvname::VoNone, true);
+    }
     if (!m_config.audioOutput.isEmpty())
         set(mpvname::Ao, m_config.audioOutput.toUtf8(), true);
     return complete;

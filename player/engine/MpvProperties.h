@@ -36,6 +36,7 @@ inline constexpr char TrackTypeVideo[] = "video";
 inline constexpr char Vo[] = "vo";
 inline constexpr char Ao[] = "ao";
 inline constexpr char NetworkTimeout[] = "network-timeout";
+inline constexpr char VideoTimingOffset[] = "video-timing-offset";
 inline constexpr char VoRenderApi[] = "libmpv";
 inline constexpr char VoNone[] = "null";
 
