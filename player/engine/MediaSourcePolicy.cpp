@@ -35,6 +35,14 @@ MediaSourceDecision localFile(const QString &path, const QString &base)
 {
     if (path.isEmpty())
         return refuse(QStringLiteral("empty file path"));
+    // A file URL decodes "%00" or "%0A" into the path itself.
+    if (hasControlCharacter(path))
+        return refuse(QStringLiteral("control character in file path"));
+    // QDir takes a leading ":" for one of Qt's resource paths and leaves it
+    // unresolved (":/../" even cleans to "."), so the engine would look for
+    // it in the working directory.
+    if (path.startsWith(QLatin1Char(':')))
+        return refuse(QStringLiteral("file path starts with \":\""));
     const QString baseDir = base.isEmpty() ? QDir::currentPath() : base;
     const QString absolute = QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
     MediaSourceDecision d;

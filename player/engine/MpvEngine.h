@@ -1,85 +1,73 @@
 #pragma once
 
+#include "engine/MpvEngineConfig.h"
+#include "engine/MpvPropertyCache.h"
+
+#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
-struct mpv_handle;
-struct mpv_render_context;
+struct mpv_event;
 
 namespace kestova {
 
-class MpvVideoWidget;
+class MpvHandleManager;
 
-// How an engine is set up; fixed before the libmpv handle exists.
-struct MpvEngineConfig
-{
-    enum class Video {
-        Auto, // render through OpenGL where a GL context can be had, else none
-        None, // decode and drop video (vo=null)
-    };
-    Video video = Video::Auto;
-    QString audioOutput;             // mpv "ao"; empty: libmpv's default
-    double networkTimeoutSeconds = 20;
-    // Probe network sources briefly, so live streams start fast.
-    bool shortNetworkProbe = true;
-};
-
-// One libmpv player. Owns the handle, created on first use, with options
-// hardened for URLs from untrusted lists. libmpv calls the wakeup callback
-// on its own threads; the callback only posts a queued drain to this
-// object's thread, which turns the events into the signals below.
-class MpvEngine : public QObject
+// The control side of one libmpv player: commands and properties, all sent
+// without waiting, and libmpv's events turned into the signals below. The
+// handle is shared with the render side through its MpvHandleManager; the
+// engine never knows the video widget.
+//
+// libmpv calls the wakeup callback on its own threads; the callback only
+// posts a queued drain to this object's thread. The properties the players
+// read are observed once at start (MpvObservedProperties) and cached here,
+// so no getter ever waits for libmpv's core. libmpv runs one client's
+// requests in the order they were made, so a stop followed by a load plays
+// the load.
+class MpvEngine final : public QObject
 {
     Q_OBJECT
 public:
-    explicit MpvEngine(MpvEngineConfig config = {}, QObject *parent = nullptr);
+    // The result of an asynchronous request: libmpv's error code (0 or more
+    // on success) and the value (a command's result, a property's value;
+    // invalid when there is none).
+    using Reply = std::function<void(int error, const QVariant &value)>;
+
+    explicit MpvEngine(std::shared_ptr<MpvHandleManager> handle, QObject *parent = nullptr);
+    // Clears the wakeup callback; the handle goes with its last holder.
     ~MpvEngine() override;
 
-    // Creates and initialises the handle if needed; false when libmpv could
-    // not be set up (every later call then does nothing).
     bool ensureStarted();
-    bool isStarted() const { return m_handle != nullptr; }
-    const MpvEngineConfig &config() const { return m_config; }
-
-    // Whether video goes through the render API (a GL video widget is needed).
-    static bool openGlAvailable();
-    // Whether this engine shows video through the render API (decided by
-    // the configuration and the platform, also before the handle exists).
-    bool rendersVideo() const
-    {
-        return m_config.video == MpvEngineConfig::Video::Auto && openGlAvailable();
-    }
+    bool isStarted() const;
+    const MpvEngineConfig &config() const;
+    bool rendersVideo() const;
+    bool hasRenderContext() const;
 
     // Log lines delivered by logMessage(): "warn" (the default) and above;
-    // a benchmark asks for "v" to see the first frame's line.
+    // "v" when the engine's diagnostics are switched on, or when asked for
+    // (the benchmark looks for the first frame's line).
     void setLogLevel(const QByteArray &level);
 
-    // mpv error code (0 on success).
-    int command(const QStringList &args);
-    // Set before start, a property is remembered and applied at start.
-    int setProperty(const char *name, const QVariant &value);
-    // Invalid QVariant when the property is unavailable (nothing loaded,...).
-    QVariant property(const char *name) const;
-    double doubleProperty(const char *name, double fallback = 0) const;
-    bool flagProperty(const char *name, bool fallback = false) const;
+    // Queues a command (starting the engine if needed); false when it could
+    // not be queued. The reply, if wanted, comes from the event loop.
+    bool command(const QStringList &args, Reply onReply = {});
+    // Queues a property change. Set before start, a property is remembered
+    // and applied at start.
+    void setProperty(const char *name, const QVariant &value);
+    // Asks for a one-off value; the reply comes from the event loop. False
+    // (and no reply) when the request could not be made.
+    bool getProperty(const char *name, Reply onReply);
 
-    // Render API, used by MpvVideoWidget with its GL context current.
-    bool createRenderContext(void *(*getProcAddress)(void *ctx, const char *name), void *ctx);
-    bool hasRenderContext() const { return m_render != nullptr; }
-    // Whether a new frame should be drawn (after frameReady()).
-    bool renderUpdateWanted();
-    void renderFrame(int framebufferObject, int width, int height);
-    void freeRenderContext();
-    // The widget that owns the render context; asked to free it (with its
-    // context current) before the handle goes away.
-    void setRenderOwner(MpvVideoWidget *owner);
+    // The observed properties as last reported.
+    const MpvPropertyCache &cache() const { return m_cache; }
 
 Q_SIGNALS:
     void startFile(qint64 playlistEntryId);
@@ -88,28 +76,26 @@ Q_SIGNALS:
     // reason: MPV_END_FILE_REASON_*; error: mpv error code for reason ERROR.
     void endFile(int reason, int error, qint64 playlistEntryId);
     void idle();
-    void propertyChanged(const QString &name, const QVariant &value);
+    // The cache holds the property's new value.
+    void propertyChanged(kestova::MpvProperty property);
     void logMessage(const QString &prefix, const QString &level, const QString &text);
-    void frameReady();
-    // The render context came or went (a video widget's GL context is
-    // created and destroyed with its top-level window).
+    // The render side made or freed its render context.
     void renderContextChanged(bool available);
 
 private:
+    void onStarted();
     void drainEvents();
-    void applyOptions();
-    void observeProperties();
-    void teardown();
+    void dispatch(const mpv_event &event);
+    quint64 expect(Reply onReply);
+    void answer(quint64 id, int error, const QVariant &value);
     static void onWakeup(void *self);
-    static void onRenderUpdate(void *self);
 
-    MpvEngineConfig m_config;
-    mpv_handle *m_handle = nullptr;
-    mpv_render_context *m_render = nullptr;
-    QPointer<MpvVideoWidget> m_renderOwner;
-    bool m_failed = false;
+    std::shared_ptr<MpvHandleManager> m_handle;
+    MpvPropertyCache m_cache;
     std::atomic_bool m_drainQueued{false};
     std::vector<std::pair<QByteArray, QVariant>> m_pending;
+    QHash<quint64, Reply> m_replies;
+    quint64 m_lastReply = 0;
     QByteArray m_logLevel = "warn";
 };
 

@@ -1,7 +1,5 @@
 #include "engine/MpvFailureClassifier.h"
 
-#include "engine/WmpControl.h"
-
 #include <QRegularExpression>
 
 #include <mpv/client.h>
@@ -27,14 +25,9 @@ bool anyLineContains(const QStringList &lines, std::initializer_list<const char 
     return false;
 }
 
-FailureClass make(qint32 code, const char *description)
-{
-    return {code, QString::fromLatin1(description)};
-}
-
 } // namespace
 
-FailureClass classifyFailure(const PlaybackFailure &f)
+MediaFailure classifyFailure(const PlaybackFailure &f)
 {
     const QStringList &lines = f.logLines;
 
@@ -46,42 +39,42 @@ FailureClass classifyFailure(const PlaybackFailure &f)
     static const QRegularExpression status(
         QStringLiteral("(HTTP error|Server returned|failed:) *[45](\\d\\d|XX)\\b"));
     if (anyLineMatches(lines, busy))
-        return make(WmpError::TooManyViewers, "server busy (HTTP 503)");
+        return MediaFailure::ServerBusy;
     if (anyLineMatches(lines, status))
-        return make(WmpError::CannotAccess, "not found or forbidden");
+        return MediaFailure::NotFound;
 
     if (anyLineContains(lines, {"Connection refused"}))
-        return make(WmpError::ServiceStopped, "connection refused");
+        return MediaFailure::Refused;
 
     if (anyLineContains(lines, {"Failed to resolve hostname", "Name or service not known",
                                 "No route to host", "Network is unreachable",
                                 "Connection timed out", "Host is unreachable"}))
-        return make(WmpError::NetworkFault, "host unknown or unreachable");
+        return MediaFailure::HostUnknown;
 
     // Frames had been playing when the stream ended or failed.
     if (f.playbackStarted && f.network)
-        return make(WmpError::NetworkBrokenOff, "stream broken off");
+        return MediaFailure::BrokenOff;
 
     if (anyLineContains(lines, {"No such file or directory", "Permission denied"}))
-        return make(WmpError::CannotAccess, "file not found or not readable");
+        return MediaFailure::NotFound;
 
     const bool unknownFormat = f.endError == MPV_ERROR_UNKNOWN_FORMAT
                                || f.endError == MPV_ERROR_NOTHING_TO_PLAY
                                || anyLineContains(lines, {"Failed to recognize file format",
                                                           "No video or audio streams selected"});
     if (unknownFormat)
-        return make(WmpError::UnknownFormat, "unrecognised format");
+        return MediaFailure::UnrecognisedFormat;
 
     // A server that accepts the connection and never answers leaves nothing
     // but "Failed to open" once the network timeout has run out.
     if (f.network && f.endError == MPV_ERROR_LOADING_FAILED && f.networkTimeout > 0
         && f.secondsSinceStart >= 0.8 * f.networkTimeout)
-        return make(WmpError::NoResponse, "server stopped answering");
+        return MediaFailure::TimedOut;
 
     if (f.network && f.endedAtEof)
-        return make(WmpError::NetworkBrokenOff, "stream broken off");
+        return MediaFailure::BrokenOff;
 
-    return make(WmpError::Generic, "playback failed");
+    return MediaFailure::Other;
 }
 
 } // namespace kestova

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "engine/MediaFailure.h"
+
 #include <QStringList>
 
 namespace kestova {
@@ -20,14 +21,6 @@ struct PlaybackFailure
     double networkTimeout = 0;    // the engine's network-timeout, seconds
 };
 
-// The result code the "m" player reports for a failure (WmpError::*), and a
-// short English description for the "r" player's error event.
-struct FailureClass
-{
-    qint32 code = 0;
-    QString description;
-};
-
-FailureClass classifyFailure(const PlaybackFailure &failure);
+MediaFailure classifyFailure(const PlaybackFailure &failure);
 
 } // namespace kestova

@@ -1,8 +1,10 @@
 #include "engine/MpvPlayback.h"
 
+#include "engine/EngineLog.h"
+#include "engine/MpvHandleManager.h"
 #include "engine/MpvProperties.h"
-#include "engine/WmpControl.h"
 
+#include <QMetaEnum>
 
 #include <mpv/client.h>
 
@@ -12,10 +14,6 @@ namespace kestova {
 
 namespace {
 
-// Log lines kept per source; enough for every line a failure leaves.
-constexpr int kMaxLogLines = 200;
-// Lines may trail the END_FILE event they explain (an HTTP 500 does).
-constexpr int kFailureDelayMs = 150;
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
@@ -23,15 +21,27 @@ constexpr int kRenderWaitMs = 1000;
 // Options for network sources: trust the streams a container declares
 // instead of reading seconds of a live stream to describe them.
 constexpr char kShortProbe[] = "demuxer-lavf-probe-info=nostreams";
+constexpr char kNoVideo[] = "vid=no";
+
+// The first video track of a track list that is a real picture stream.
+qint64 firstVideoTrack(const QVariantList &tracks)
+{
+    for (const QVariant &track : tracks) {
+        const QVariantMap t = track.toMap();
+        if (t.value(QLatin1String(mpvname::TrackType)).toString()
+                == QLatin1String(mpvname::TrackTypeVideo)
+            && !t.value(QLatin1String(mpvname::TrackAlbumArt)).toBool())
+            return t.value(QLatin1String(mpvname::TrackId)).toLongLong();
+    }
+    return 0;
+}
 
 } // namespace
 
-MpvPlayback::MpvPlayback(MpvEngineConfig config, QObject *parent)
-    : QObject(parent), m_engine(std::move(config))
+MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *parent)
+    : QObject(parent), m_engine(std::move(handle))
 {
-    m_failureDelay.setSingleShot(true);
-    m_failureDelay.setInterval(kFailureDelayMs);
-    connect(&m_failureDelay, &QTimer::timeout, this, &MpvPlayback::reportFailure);
+    connect(&m_failures, &MpvFailureWatch::classified, this, &MpvPlayback::onClassified);
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
@@ -40,11 +50,10 @@ MpvPlayback::MpvPlayback(MpvEngineConfig config, QObject *parent)
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
     connect(&m_engine, &MpvEngine::fileLoaded, this, &MpvPlayback::onFileLoaded);
     connect(&m_engine, &MpvEngine::playbackRestart, this, &MpvPlayback::onPlaybackRestart);
-    connect(&m_engine, &MpvEngine::endFile, this,
-            [this](int reason, int error, qint64) { onEndFile(reason, error); });
+    connect(&m_engine, &MpvEngine::endFile, this, &MpvPlayback::onEndFile);
     connect(&m_engine, &MpvEngine::idle, this, &MpvPlayback::onIdle);
     connect(&m_engine, &MpvEngine::propertyChanged, this, &MpvPlayback::onPropertyChanged);
-    connect(&m_engine, &MpvEngine::logMessage, this, &MpvPlayback::onLogMessage);
+    connect(&m_engine, &MpvEngine::logMessage, &m_failures, &MpvFailureWatch::addLogLine);
 }
 
 MpvPlayback::~MpvPlayback() = default;
@@ -58,7 +67,7 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
     if (load.decision.network && m_engine.config().shortNetworkProbe)
         options << QString::fromLatin1(kShortProbe);
     if (!withVideo)
-        options << QStringLiteral("vid=no");
+        options << QString::fromLatin1(kNoVideo);
     if (!options.isEmpty())
         args << options.join(QLatin1Char(','));
     return args;
@@ -66,7 +75,7 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
 
 bool MpvPlayback::open(const QString &source)
 {
-    cancelFailure();
+    m_failures.cancel();
     m_endedNaturally = false;
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
@@ -77,12 +86,12 @@ bool MpvPlayback::open(const QString &source)
     m_engine.setProperty(mpvname::Pause, false);
     m_paused = false;
     m_deferredLoads.clear();
-    if (!load({decision, "replace"})) {
+    resetMedium(true);
+    if (!load({decision, mpvname::Replace})) {
         refuse(QStringLiteral("the player could not take the source"));
         return false;
     }
     ++m_loadsInFlight;
-    resetMedium(true);
     updateActivity();
     return true;
 }
@@ -90,9 +99,12 @@ bool MpvPlayback::open(const QString &source)
 bool MpvPlayback::append(const QString &source)
 {
     const MediaSourceDecision decision = m_policy.check(source);
-    if (!decision.allowed)
+    if (!decision.allowed) {
+        qCDebug(lcEngine).noquote() << objectName() << "queued source refused:"
+                                    << decision.reason;
         return false;
-    return load({decision, "append"});
+    }
+    return load({decision, mpvname::Append});
 }
 
 bool MpvPlayback::load(PendingLoad load)
@@ -100,19 +112,45 @@ bool MpvPlayback::load(PendingLoad load)
     if (!m_engine.ensureStarted())
         return false;
     if (m_engine.rendersVideo() && !m_engine.hasRenderContext()) {
+        qCDebug(lcEngine).noquote() << objectName() << "load waits for the render context:"
+                                    << load.decision.target;
         m_deferredLoads.push_back(std::move(load));
         if (!m_renderWait.isActive())
             m_renderWait.start();
         return true;
     }
-    return m_engine.command(loadArguments(load)) >= 0;
+    return send(load, true);
+}
+
+bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
+{
+    qCDebug(lcEngine).noquote() << objectName() << "load" << load.mode << load.decision.target
+                                << (withVideo ? "" : "(without video)");
+    const bool network = load.decision.network;
+    const bool replaces = qstrcmp(load.mode, mpvname::Replace) == 0;
+    const quint64 medium = m_medium;
+    auto taken = [this, network, replaces, medium](int error, const QVariant &result) {
+        if (error < 0) {
+            qCDebug(lcEngine).noquote()
+                << objectName() << "load failed:" << mpv_error_string(error);
+            if (replaces && medium == m_medium)
+                refuse(QStringLiteral("the player could not take the source"));
+            return;
+        }
+        const qint64 id =
+            result.toMap().value(QLatin1String(mpvname::PlaylistEntryId)).toLongLong();
+        m_networkEntries.insert(id, network);
+        if (id == m_entryId)
+            m_network = network; // its START_FILE came first
+    };
+    return m_engine.command(loadArguments(load, withVideo), std::move(taken));
 }
 
 void MpvPlayback::flushDeferredLoads(bool withVideo)
 {
     m_renderWait.stop();
     for (const PendingLoad &load : std::exchange(m_deferredLoads, {}))
-        m_engine.command(loadArguments(load, withVideo));
+        send(load, withVideo);
 }
 
 void MpvPlayback::onRenderContextChanged(bool available)
@@ -128,21 +166,26 @@ void MpvPlayback::onRenderContextChanged(bool available)
 void MpvPlayback::restoreVideo()
 {
     // The engine drops a file's video when the render context it used goes
-    // away (the video widget moved to another window). Whichever comes
-    // first, the drop or the new context, the video is selected again once
-    // both have happened.
-    if (!m_loaded || m_voConfigured || !m_engine.hasRenderContext())
+    // away (the video widget was destroyed). Whichever comes first, the drop
+    // or the new context, the video is selected again once both happened.
+    const auto wanted = [this] {
+        return m_loaded && !m_engine.cache().voConfigured && m_engine.hasRenderContext();
+    };
+    if (!wanted() || m_restoringVideo)
         return;
-    const QVariantList tracks = m_engine.property(mpvname::TrackList).toList();
-    for (const QVariant &track : tracks) {
-        const QVariantMap t = track.toMap();
-        if (t.value(QStringLiteral("type")).toString() == QLatin1String("video")
-            && !t.value(QStringLiteral("albumart")).toBool()) {
-            m_engine.setProperty(mpvname::Vid, false);
-            m_engine.setProperty(mpvname::Vid, t.value(QStringLiteral("id")).toLongLong());
+    m_restoringVideo = true;
+    const quint64 medium = m_medium;
+    auto reselect = [this, medium, wanted](int error, const QVariant &tracks) {
+        m_restoringVideo = false;
+        const qint64 id = error < 0 ? 0 : firstVideoTrack(tracks.toList());
+        if (medium != m_medium || id <= 0 || !wanted())
             return;
-        }
-    }
+        qCDebug(lcEngine).noquote() << objectName() << "video track" << id << "selected again";
+        m_engine.setProperty(mpvname::Vid, false);
+        m_engine.setProperty(mpvname::Vid, id);
+    };
+    if (!m_engine.getProperty(mpvname::TrackList, std::move(reselect)))
+        m_restoringVideo = false;
 }
 
 void MpvPlayback::clearQueue()
@@ -153,13 +196,14 @@ void MpvPlayback::clearQueue()
 
 void MpvPlayback::stop()
 {
-    cancelFailure();
+    m_failures.cancel();
     m_deferredLoads.clear();
     m_renderWait.stop();
     m_endedNaturally = false;
     if (m_engine.isStarted())
         m_engine.command({QString::fromLatin1(mpvname::Stop)});
     m_loadsInFlight = 0;
+    m_networkEntries.clear();
     resetMedium(false);
     updateActivity();
 }
@@ -175,24 +219,30 @@ void MpvPlayback::setPaused(bool paused)
 
 void MpvPlayback::seek(double seconds)
 {
-    if (!m_loaded || !m_engine.flagProperty(mpvname::Seekable))
+    if (!m_loaded || !m_engine.cache().seekable)
         return; // a live stream "seeks" successfully and only logs
     m_engine.command({QString::fromLatin1(mpvname::Seek), QString::number(std::max(0.0, seconds)),
-                      QStringLiteral("absolute")});
+                      QString::fromLatin1(mpvname::Absolute)});
+}
+
+bool MpvPlayback::isLive() const
+{
+    // A live stream has no size; its "duration" in the engine only grows.
+    return m_network && m_sizeKnown && !m_hasSize;
 }
 
 double MpvPlayback::position() const
 {
     if (!m_loaded)
         return 0;
-    return std::max(0.0, m_engine.doubleProperty(mpvname::TimePos));
+    return std::max(0.0, m_engine.cache().timePos.value_or(0));
 }
 
 double MpvPlayback::length() const
 {
-    if (!m_loaded || m_live)
+    if (!m_loaded || !m_sizeKnown || isLive())
         return 0;
-    return std::max(0.0, m_engine.doubleProperty(mpvname::Duration));
+    return std::max(0.0, m_engine.cache().duration.value_or(0));
 }
 
 int MpvPlayback::bufferingPercent() const
@@ -201,7 +251,7 @@ int MpvPlayback::bufferingPercent() const
     case Activity::Contacting:
         return 0;
     case Activity::Buffering:
-        return std::clamp(m_cacheState, 0, 99);
+        return std::clamp(m_engine.cache().cacheBufferingState, 0, 99);
     default:
         return 100;
     }
@@ -213,36 +263,30 @@ int MpvPlayback::bitRate() const
         return 0;
     // The streams' own rates are known only from keyframes some way apart;
     // until then the rate the cache receives at stands in.
-    const double streams = m_engine.doubleProperty(mpvname::VideoBitrate)
-                           + m_engine.doubleProperty(mpvname::AudioBitrate);
+    const MpvPropertyCache &cache = m_engine.cache();
+    const double streams = cache.videoBitrate + cache.audioBitrate;
     if (streams > 0)
         return int(std::lround(streams));
-    const QVariantMap cache = m_engine.property(mpvname::DemuxerCacheState).toMap();
-    const double input = cache.value(QString::fromLatin1(mpvname::RawInputRate)).toDouble();
-    if (input > 0)
-        return int(std::lround(input * 8));
-    return int(std::lround(m_engine.doubleProperty(mpvname::CacheSpeed) * 8));
+    return int(std::lround(cache.cacheSpeed * 8));
 }
 
 void MpvPlayback::refuse(const QString &reason)
 {
+    qCDebug(lcEngine).noquote() << objectName() << "source refused:" << reason;
     // Nothing of the refused source reaches the engine; what played stops.
     stop();
-    FailureClass failure{WmpError::UnknownFormat, QStringLiteral("source refused: ") + reason};
     QMetaObject::invokeMethod(
-        this, [this, failure] { emit failed(failure); }, Qt::QueuedConnection);
+        this, [this] { emit failed(MediaFailure::UnrecognisedFormat); }, Qt::QueuedConnection);
 }
 
-void MpvPlayback::onStartFile()
+void MpvPlayback::onStartFile(qint64 entryId)
 {
     m_loadsInFlight = std::max(0, m_loadsInFlight - 1);
-    if (m_failure)
-        reportFailure(); // the previous entry's failure is complete now
+    m_failures.entryStarted();
     resetMedium(true);
     m_endedNaturally = false;
-    m_log.clear();
-    m_sinceStart.start();
-    m_network = hasProtocolPrefix(m_engine.property(mpvname::Path).toString());
+    m_entryId = entryId;
+    m_network = m_networkEntries.value(entryId, false);
     updateActivity();
     emit mediaStarted();
 }
@@ -250,8 +294,13 @@ void MpvPlayback::onStartFile()
 void MpvPlayback::onFileLoaded()
 {
     m_loaded = true;
-    // A live stream has no size; its "duration" in the engine only grows.
-    m_live = m_network && !m_engine.property(mpvname::FileSize).isValid();
+    const quint64 medium = m_medium;
+    m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &) {
+        if (medium != m_medium)
+            return;
+        m_sizeKnown = true;
+        m_hasSize = error >= 0;
+    });
     updateActivity();
     emit mediaLoaded();
 }
@@ -262,26 +311,23 @@ void MpvPlayback::onPlaybackRestart()
     updateActivity();
 }
 
-void MpvPlayback::onEndFile(int reason, int error)
+void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
 {
     const bool started = m_restartSeen;
-    const bool live = m_live;
+    const bool live = isLive();
+    m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
     switch (reason) {
     case MPV_END_FILE_REASON_EOF:
         if (m_network && live && started) {
-            m_failure = PlaybackFailure{};
-            m_failure->playbackStarted = true;
-            beginFailure(0, true);
+            beginFailure(0, true, true);
         } else {
             m_endedNaturally = true;
             emit mediaEnded();
         }
         break;
     case MPV_END_FILE_REASON_ERROR:
-        m_failure = PlaybackFailure{};
-        m_failure->playbackStarted = started;
-        beginFailure(error, false);
+        beginFailure(error, false, started);
         break;
     default: // stop, quit, redirect: asked for, nothing to report
         break;
@@ -289,39 +335,33 @@ void MpvPlayback::onEndFile(int reason, int error)
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
 {
-    m_failure->endError = error;
-    m_failure->endedAtEof = endedAtEof;
-    m_failure->network = m_network;
-    m_failure->logLines = m_log;
-    m_failure->secondsSinceStart = m_sinceStart.isValid() ? m_sinceStart.elapsed() / 1000.0 : 0;
-    m_failure->networkTimeout = m_engine.config().networkTimeoutSeconds;
-    m_failureDelay.start();
+    PlaybackFailure failure;
+    failure.endError = error;
+    failure.endedAtEof = endedAtEof;
+    failure.playbackStarted = started;
+    failure.network = m_network;
+    failure.networkTimeout = m_engine.config().networkTimeoutSeconds;
+    m_failures.failed(std::move(failure));
 }
 
-void MpvPlayback::reportFailure()
+void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evidence)
 {
-    m_failureDelay.stop();
-    if (!m_failure)
-        return;
-    const FailureClass failure = classifyFailure(*m_failure);
-    m_failure.reset();
+    qCDebug(lcEngine).noquote().nospace()
+        << objectName() << " failure: " << mediaFailureName(failure) << " (end error "
+        << evidence.endError << ", " << evidence.logLines.size() << " log lines)";
     emit failed(failure);
-}
-
-void MpvPlayback::cancelFailure()
-{
-    m_failureDelay.stop();
-    m_failure.reset();
 }
 
 void MpvPlayback::resetMedium(bool active)
 {
+    ++m_medium;
     m_active = active;
     m_loaded = false;
     m_restartSeen = false;
-    m_live = false;
+    m_sizeKnown = false;
+    m_hasSize = false;
 }
 
 void MpvPlayback::onIdle()
@@ -336,53 +376,41 @@ void MpvPlayback::onIdle()
     }
 }
 
-void MpvPlayback::onPropertyChanged(const QString &name, const QVariant &value)
+void MpvPlayback::onPropertyChanged(MpvProperty property)
 {
-    if (name == QLatin1String(mpvname::Pause)) {
-        m_paused = value.toBool();
-    } else if (name == QLatin1String(mpvname::PausedForCache)) {
-        m_pausedForCache = value.toBool();
-    } else if (name == QLatin1String(mpvname::CoreIdle)) {
-        m_coreIdle = value.toBool();
-    } else if (name == QLatin1String(mpvname::VoConfigured)) {
-        m_voConfigured = value.toBool();
-        if (!m_voConfigured)
+    const MpvPropertyCache &cache = m_engine.cache();
+    switch (property) {
+    case MpvProperty::Pause:
+        m_paused = cache.pause;
+        updateActivity();
+        break;
+    case MpvProperty::PausedForCache:
+    case MpvProperty::CoreIdle:
+        updateActivity();
+        break;
+    case MpvProperty::VoConfigured:
+        if (!cache.voConfigured)
             restoreVideo();
-        return;
-    } else if (name == QLatin1String(mpvname::CacheBufferingState)) {
-        m_cacheState = value.isValid() ? value.toInt() : 0;
+        break;
+    case MpvProperty::CacheBufferingState:
         if (m_activity == Activity::Buffering)
             emit bufferingProgress(bufferingPercent());
-        return;
-    } else {
-        return;
+        break;
+    default:
+        break;
     }
-    updateActivity();
-}
-
-void MpvPlayback::onLogMessage(const QString &prefix, const QString &level, const QString &text)
-{
-    static const QStringList failureLevels{QStringLiteral("fatal"), QStringLiteral("error"),
-                                           QStringLiteral("warn")};
-    if (!failureLevels.contains(level))
-        return;
-    const QString line = prefix + QStringLiteral(": ") + text;
-    if (m_failure) // lines trailing the failed entry's END_FILE
-        m_failure->logLines.append(line);
-    if (m_log.size() >= kMaxLogLines)
-        m_log.removeFirst();
-    m_log.append(line);
 }
 
 void MpvPlayback::updateActivity()
 {
+    const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
         if (!m_loaded)
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
-        else if (!m_restartSeen || m_pausedForCache || m_coreIdle)
+        else if (!m_restartSeen || cache.pausedForCache || cache.coreIdle)
             now = Activity::Buffering;
         else
             now = Activity::Playing;
@@ -390,6 +418,9 @@ void MpvPlayback::updateActivity()
     if (now == m_activity)
         return;
     const Activity previous = std::exchange(m_activity, now);
+    const QMetaEnum names = QMetaEnum::fromType<Activity>();
+    qCDebug(lcEngine).noquote() << objectName() << "activity" << names.valueToKey(int(previous))
+                                << "->" << names.valueToKey(int(now));
     emit activityChanged(previous, now);
     if (now == Activity::Buffering)
         emit bufferingProgress(bufferingPercent());

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "engine/MediaFailure.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
-#include "engine/MpvFailureClassifier.h"
+#include "engine/MpvFailureWatch.h"
 
-#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace kestova {
@@ -32,8 +33,12 @@ namespace kestova {
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
 // Where video goes through a GL widget, a load waits (at most a second) for
-// the widget's render context, and a new render context (the widget moved to
-// another window) brings the video of the current file back.
+// the widget's render context, and a new render context (the widget was
+// made again) brings the video of the current file back.
+//
+// Every reading (position, length, buffering, bit rate) comes from the
+// engine's cache of observed properties; the one-off values a decision needs
+// (the file's size, the tracks) are asked for asynchronously.
 class MpvPlayback : public QObject
 {
     Q_OBJECT
@@ -41,14 +46,15 @@ public:
     enum class Activity { Idle, Contacting, Buffering, Playing, Paused };
     Q_ENUM(Activity)
 
-    explicit MpvPlayback(MpvEngineConfig config = {}, QObject *parent = nullptr);
+    explicit MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *parent = nullptr);
     ~MpvPlayback() override;
 
     MpvEngine &engine() { return m_engine; }
+    const MpvEngine &engine() const { return m_engine; }
     MediaSourcePolicy &policy() { return m_policy; }
 
     // Replaces whatever plays with the source. A refused source stops the
-    // current medium, loads nothing and reports failed() (UnknownFormat)
+    // current medium, loads nothing and reports failed() (UnrecognisedFormat)
     // from the event loop; the result says whether the source was taken.
     bool open(const QString &source);
     // Queues a source after the current one; refused sources are skipped.
@@ -70,33 +76,34 @@ Q_SIGNALS:
     void bufferingProgress(int percent);
     void mediaStarted();
     void mediaLoaded();
-    void failed(const kestova::FailureClass &failure);
+    void failed(kestova::MediaFailure failure);
     void mediaEnded();
     void queueEnded();
 
 private:
-    void onStartFile();
-    void onFileLoaded();
-    void onPlaybackRestart();
-    void onEndFile(int reason, int error);
-    void onIdle();
-    void onPropertyChanged(const QString &name, const QVariant &value);
-    void onLogMessage(const QString &prefix, const QString &level, const QString &text);
-    void beginFailure(int error, bool endedAtEof);
-    void reportFailure();
-    void cancelFailure();
-    void refuse(const QString &reason);
-    // A new entry (active) or none (inactive): nothing loaded or shown yet.
-    void resetMedium(bool active);
-    void updateActivity();
     // A source to load, and how: "replace" or "append".
     struct PendingLoad
     {
         MediaSourceDecision decision;
         const char *mode;
     };
-    QStringList loadArguments(const PendingLoad &load, bool withVideo = true) const;
+
+    void onStartFile(qint64 entryId);
+    void onFileLoaded();
+    void onPlaybackRestart();
+    void onEndFile(int reason, int error, qint64 entryId);
+    void onIdle();
+    void onPropertyChanged(MpvProperty property);
+    void beginFailure(int error, bool endedAtEof, bool started);
+    void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
+    void refuse(const QString &reason);
+    // A new entry (active) or none (inactive): nothing loaded or shown yet.
+    void resetMedium(bool active);
+    void updateActivity();
+    bool isLive() const;
+    QStringList loadArguments(const PendingLoad &load, bool withVideo) const;
     bool load(PendingLoad load);
+    bool send(const PendingLoad &load, bool withVideo);
     void flushDeferredLoads(bool withVideo);
     void onRenderContextChanged(bool available);
     void restoreVideo();
@@ -109,19 +116,16 @@ private:
     bool m_active = false;     // a medium is loading or loaded
     bool m_loaded = false;
     bool m_restartSeen = false;
-    bool m_paused = false;
-    bool m_pausedForCache = false;
-    bool m_coreIdle = true;
-    bool m_voConfigured = false;
-    int m_cacheState = 0;
+    bool m_paused = false;     // asked for, until the engine reports it
+    bool m_sizeKnown = false;  // the loaded file's size is known
+    bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    bool m_restoringVideo = false;
     bool m_network = false;
-    bool m_live = false;
     bool m_endedNaturally = false;
-    QStringList m_log;
-    QElapsedTimer m_sinceStart;
-
-    std::optional<PlaybackFailure> m_failure;
-    QTimer m_failureDelay;
+    quint64 m_medium = 0;      // counts entries, so late replies can tell theirs
+    qint64 m_entryId = 0;      // the playlist entry now playing
+    QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
+    MpvFailureWatch m_failures;
 
     // Where video is rendered, loads wait for the video widget's render
     // context: a video chain started without one is dropped for the file.
@@ -130,5 +134,3 @@ private:
 };
 
 } // namespace kestova
-
-Q_DECLARE_METATYPE(kestova::FailureClass)

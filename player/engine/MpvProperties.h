@@ -1,11 +1,11 @@
 #pragma once
 
-// libmpv option, property and command names used by the engine and the two
-// player facades, kept in one place so no name is retyped by hand.
+// libmpv option, property, command and key names used by the engine, kept in
+// one place so no name is retyped by hand.
 
 namespace kestova::mpvname {
 
-// Properties read or observed.
+// Properties observed, read or set.
 inline constexpr char TimePos[] = "time-pos";
 inline constexpr char Duration[] = "duration";
 inline constexpr char FileSize[] = "file-size";
@@ -15,8 +15,6 @@ inline constexpr char CoreIdle[] = "core-idle";
 inline constexpr char PausedForCache[] = "paused-for-cache";
 inline constexpr char CacheBufferingState[] = "cache-buffering-state";
 inline constexpr char CacheSpeed[] = "cache-speed";
-inline constexpr char DemuxerCacheState[] = "demuxer-cache-state";
-inline constexpr char RawInputRate[] = "raw-input-rate"; // key inside demuxer-cache-state
 inline constexpr char VideoBitrate[] = "video-bitrate";
 inline constexpr char AudioBitrate[] = "audio-bitrate";
 inline constexpr char Volume[] = "volume";
@@ -28,15 +26,28 @@ inline constexpr char VoConfigured[] = "vo-configured";
 inline constexpr char TrackList[] = "track-list";
 inline constexpr char Path[] = "path";
 
-// Options set before initialisation.
+// Keys of a track-list entry, and its type for a video track.
+inline constexpr char TrackType[] = "type";
+inline constexpr char TrackId[] = "id";
+inline constexpr char TrackAlbumArt[] = "albumart";
+inline constexpr char TrackTypeVideo[] = "video";
+
+// Options set before initialisation, and values of "vo".
 inline constexpr char Vo[] = "vo";
 inline constexpr char Ao[] = "ao";
 inline constexpr char NetworkTimeout[] = "network-timeout";
+inline constexpr char VideoTimingOffset[] = "video-timing-offset";
+inline constexpr char VoRenderApi[] = "libmpv";
+inline constexpr char VoNone[] = "null";
 
-// Commands.
+// Commands, their arguments, and the key of loadfile's result.
 inline constexpr char LoadFile[] = "loadfile";
+inline constexpr char Replace[] = "replace";
+inline constexpr char Append[] = "append";
+inline constexpr char PlaylistEntryId[] = "playlist_entry_id";
 inline constexpr char Stop[] = "stop";
 inline constexpr char Seek[] = "seek";
+inline constexpr char Absolute[] = "absolute";
 inline constexpr char PlaylistClear[] = "playlist-clear";
 
 } // namespace kestova::mpvname

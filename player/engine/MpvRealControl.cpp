@@ -1,9 +1,5 @@
 #include "engine/MpvRealControl.h"
 
-#include "engine/MpvProperties.h"
-
-#include <QMetaObject>
-
 #include <cmath>
 
 namespace kestova {
@@ -13,6 +9,7 @@ namespace {
 constexpr int kSeverityError = 3;
 constexpr int kBufferingStartUp = 0;
 constexpr int kBufferingCongestion = 2;
+constexpr int kInitialVolume = 100;
 
 int toMilliseconds(double seconds)
 {
@@ -21,64 +18,66 @@ int toMilliseconds(double seconds)
 
 } // namespace
 
-MpvRealControl::MpvRealControl(MpvEngineConfig config, QObject *parent)
-    : RealControl(parent), m_playback(std::move(config))
+RealErrorMessage realErrorMessage(MediaFailure failure)
 {
-    m_playback.engine().setProperty(mpvname::Volume, double(m_volume));
-    connect(&m_playback, &MpvPlayback::activityChanged, this,
-            &MpvRealControl::onActivityChanged);
-    connect(&m_playback, &MpvPlayback::bufferingProgress, this,
-            &MpvRealControl::onBufferingProgress);
-    connect(&m_playback, &MpvPlayback::failed, this, &MpvRealControl::onFailed);
-    connect(&m_playback, &MpvPlayback::mediaStarted, this, [this] { m_hasPlayed = false; });
-    connect(&m_playback, &MpvPlayback::mediaEnded, this, [this] {
-        const QString source = m_source;
-        post([this, source] { emit OnClipClosed(0, 0, source); });
+    switch (failure) {
+    case MediaFailure::HostUnknown: return {RealError::HostUnknown, "host unknown or unreachable"};
+    case MediaFailure::Refused: return {RealError::ConnectionRefused, "connection refused"};
+    case MediaFailure::NotFound: return {RealError::NotFound, "not found or forbidden"};
+    case MediaFailure::ServerBusy: return {RealError::ServerBusy, "server busy"};
+    case MediaFailure::TimedOut: return {RealError::NoResponse, "server stopped answering"};
+    case MediaFailure::BrokenOff: return {RealError::BrokenOff, "stream broken off"};
+    case MediaFailure::UnrecognisedFormat: return {RealError::UnknownFormat, "unrecognised format"};
+    case MediaFailure::Other: break;
+    }
+    return {RealError::General, "playback failed"};
+}
+
+MpvRealControl::MpvRealControl(MpvEngineConfig config, QObject *parent)
+    : MpvControlBase("TVPlayer2", std::move(config), kInitialVolume, parent)
+{
+    MpvPlayback *core = &playback();
+    connect(core, &MpvPlayback::activityChanged, this,
+            [this](MpvPlayback::Activity, MpvPlayback::Activity now) { onActivityChanged(now); });
+    connect(core, &MpvPlayback::bufferingProgress, this, &MpvRealControl::onBufferingProgress);
+    connect(core, &MpvPlayback::failed, this, &MpvRealControl::onFailed);
+    connect(core, &MpvPlayback::mediaStarted, this, [this] { m_hasPlayed = false; });
+    connect(core, &MpvPlayback::mediaEnded, this, [this] {
+        post([this, source = m_source] { emit OnClipClosed(0, 0, source); });
     });
-    connect(&m_playback, &MpvPlayback::queueEnded, this, [this] {
-        const QString source = m_source;
-        post([this, source] { emit OnPresentationClosed(0, 0, source); });
+    connect(core, &MpvPlayback::queueEnded, this, [this] {
+        post([this, source = m_source] { emit OnPresentationClosed(0, 0, source); });
     });
 }
 
 MpvRealControl::~MpvRealControl() = default;
 
-template<typename F> void MpvRealControl::post(F &&raise)
-{
-    QMetaObject::invokeMethod(this, std::forward<F>(raise), Qt::QueuedConnection);
-}
-
-void MpvRealControl::setBaseDirectory(const QString &directory)
-{
-    m_playback.policy().setBaseDirectory(directory);
-}
-
 void MpvRealControl::SetSource(const QString &url)
 {
     m_source = url;
     if (url.trimmed().isEmpty()) {
-        m_playback.stop();
+        playback().stop();
         return;
     }
-    m_playback.open(url);
+    playback().open(url);
 }
 
 void MpvRealControl::DoStop()
 {
-    m_playback.stop();
+    playback().stop();
 }
 
 void MpvRealControl::DoPlay()
 {
-    if (m_playback.activity() != MpvPlayback::Activity::Idle)
-        m_playback.setPaused(false);
+    if (playback().activity() != MpvPlayback::Activity::Idle)
+        playback().setPaused(false);
     else if (!m_source.trimmed().isEmpty())
-        m_playback.open(m_source);
+        playback().open(m_source);
 }
 
 void MpvRealControl::DoPause()
 {
-    m_playback.setPaused(true);
+    playback().setPaused(true);
 }
 
 void MpvRealControl::SetStartupOption(int, bool)
@@ -87,41 +86,29 @@ void MpvRealControl::SetStartupOption(int, bool)
     // nothing they would change.
 }
 
-void MpvRealControl::SetVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, 100);
-    m_playback.engine().setProperty(mpvname::Volume, double(m_volume));
-}
-
-void MpvRealControl::SetMute(bool mute)
-{
-    m_mute = mute;
-    m_playback.engine().setProperty(mpvname::Mute, mute);
-}
-
 int MpvRealControl::GetBandwidthCurrent() const
 {
-    return m_playback.bitRate();
+    return playback().bitRate();
 }
 
 int MpvRealControl::GetPosition() const
 {
-    return toMilliseconds(m_playback.position());
+    return toMilliseconds(playback().position());
 }
 
 int MpvRealControl::GetLength() const
 {
-    return toMilliseconds(m_playback.length());
+    return toMilliseconds(playback().length());
 }
 
 void MpvRealControl::SetPosition(int milliseconds)
 {
-    m_playback.seek(milliseconds / 1000.0);
+    playback().seek(milliseconds / 1000.0);
 }
 
 void MpvRealControl::SetFullScreen()
 {
-    m_video.enterFullScreen();
+    video().enterFullScreen();
 }
 
 void MpvRealControl::SetActivated(bool)
@@ -129,12 +116,7 @@ void MpvRealControl::SetActivated(bool)
     // Activation gives this player nothing to do: it keeps no focus state.
 }
 
-QWidget *MpvRealControl::videoWidget()
-{
-    return m_video.widget();
-}
-
-void MpvRealControl::onActivityChanged(MpvPlayback::Activity, MpvPlayback::Activity current)
+void MpvRealControl::onActivityChanged(MpvPlayback::Activity current)
 {
     using A = MpvPlayback::Activity;
     int state = Stopped;
@@ -157,15 +139,13 @@ void MpvRealControl::onBufferingProgress(int percent)
     post([this, flags, percent] { emit OnBuffering(flags, percent); });
 }
 
-void MpvRealControl::onFailed(const FailureClass &failure)
+void MpvRealControl::onFailed(MediaFailure failure)
 {
-    const QString source = m_source;
-    post([this, failure, source] {
-        emit OnErrorMessage(kSeverityError, failure.code, 0, failure.description, QString(),
-                            source);
+    const RealErrorMessage message = realErrorMessage(failure);
+    post([this, message, source = m_source] {
+        emit OnErrorMessage(kSeverityError, message.code, 0, QString::fromLatin1(message.text),
+                            QString(), source);
     });
 }
 
 } // namespace kestova
-
-// The interface is a header of its own; its meta-object is compiled here.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/MpvPlayback.h"
-#include "engine/MpvVideoOutput.h"
+#include "engine/MediaFailure.h"
+#include "engine/MpvControlBase.h"
 #include "engine/RealControl.h"
-
 
 namespace kestova {
 
@@ -18,21 +17,17 @@ namespace kestova {
 //   OnBuffering(flags, percent)  on entering state 2 and at each change of
 //       the cache's fill while in it; flags 0 while starting up, 2 when a
 //       playing stream ran dry.
-//   OnErrorMessage(3, code, 0, description, "", source)  a failed or
-//       broken-off source or a refused one; code is the result code the "m"
-//       player would report (WmpError::*).
+//   OnErrorMessage(3, code, 0, text, "", source)  a failed or broken-off
+//       source or a refused one; code and text from realErrorMessage below.
 //   OnClipClosed(0, 0, source) and then OnPresentationClosed(0, 0, source)
 //       only when the clip plays to its natural end (END_FILE eof, then IDLE);
 //       never for DoStop, SetSource, a failure, or a live stream that ends.
-class MpvRealControl final : public RealControl
+class MpvRealControl final : public MpvControlBase<RealControl>
 {
     Q_OBJECT
 public:
     explicit MpvRealControl(MpvEngineConfig config = {}, QObject *parent = nullptr);
     ~MpvRealControl() override;
-
-    // Folder that relative local sources are resolved against.
-    void setBaseDirectory(const QString &directory);
 
     void SetSource(const QString &url) override;
     QString GetSource() const override { return m_source; }
@@ -40,9 +35,9 @@ public:
     void DoPlay() override;
     void DoPause() override;
     void SetStartupOption(int dispatchId, bool value) override;
-    void SetVolume(int volume) override;
-    bool GetMute() const override { return m_mute; }
-    void SetMute(bool mute) override;
+    void SetVolume(int volume) override { applyVolume(volume); }
+    bool GetMute() const override { return muteSet(); }
+    void SetMute(bool mute) override { applyMute(mute); }
     int GetBandwidthCurrent() const override;
     int GetPosition() const override;
     int GetPlayState() const override { return m_state; }
@@ -51,24 +46,27 @@ public:
     void SetFullScreen() override;
     void SetActivated(bool on) override;
 
-    QWidget *videoWidget() override;
+    QWidget *videoWidget() override { return video().widget(); }
 
-    int volume() const { return m_volume; }
-    MpvPlayback &playback() { return m_playback; }
+    int volume() const { return volumeSet(); }
 
 private:
-    void onActivityChanged(MpvPlayback::Activity previous, MpvPlayback::Activity current);
+    void onActivityChanged(MpvPlayback::Activity current);
     void onBufferingProgress(int percent);
-    void onFailed(const FailureClass &failure);
-    template<typename F> void post(F &&raise);
+    void onFailed(MediaFailure failure);
 
-    MpvPlayback m_playback; // first: destroyed after the video widget
-    MpvVideoOutput m_video{m_playback.engine()};
     QString m_source;
     int m_state = Stopped;
-    int m_volume = 100;
-    bool m_mute = false;
     bool m_hasPlayed = false; // the current source has played (buffering flags)
 };
+
+// What this player raises through OnErrorMessage for each kind of failure:
+// the rmaCode (RealError) and the user text.
+struct RealErrorMessage
+{
+    int code;
+    const char *text;
+};
+RealErrorMessage realErrorMessage(MediaFailure failure);
 
 } // namespace kestova

@@ -7,13 +7,13 @@ namespace kestova {
 MpvVideoOutput::~MpvVideoOutput()
 {
     m_fullScreen.leave();
-    delete m_video.data(); // its render context goes before the engine
+    delete m_video.data();
 }
 
 QWidget *MpvVideoOutput::widget()
 {
     if (!m_video)
-        m_video = makeVideoWidget(m_engine).release();
+        m_video = makeVideoWidget(m_handle).release();
     return m_video;
 }
 

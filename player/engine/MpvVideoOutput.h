@@ -5,17 +5,22 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kestova {
 
-class MpvEngine;
+class MpvHandleManager;
 
-// A player's picture: its video widget, made on first use over the engine,
-// and the widget's full-screen mode. Declared after the playback that owns
-// the engine, so the widget and its render context go first.
+// A player's picture: its video widget, made on first use over the player's
+// handle, and the widget's full-screen mode. A host may take the widget
+// into its window; it is deleted here all the same, with its render context.
 class MpvVideoOutput
 {
 public:
-    explicit MpvVideoOutput(MpvEngine &engine) : m_engine(engine) {}
+    explicit MpvVideoOutput(std::shared_ptr<MpvHandleManager> handle)
+        : m_handle(std::move(handle))
+    {
+    }
     ~MpvVideoOutput();
 
     MpvVideoOutput(const MpvVideoOutput &) = delete;
@@ -26,10 +31,9 @@ public:
     void leaveFullScreen() { m_fullScreen.leave(); }
 
 private:
-    MpvEngine &m_engine;
+    std::shared_ptr<MpvHandleManager> m_handle;
     MpvFullScreen m_fullScreen;
-    // A host may have taken the widget into its window; whoever deletes it
-    // first, the pointer knows.
+    // Whoever deletes the widget first, the pointer knows.
     QPointer<QWidget> m_video;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/MpvVideoWidget.h"
 
-#include "engine/MpvEngine.h"
+#include "engine/MpvHandleManager.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,27 +18,28 @@ void *procAddress(void *, const char *name)
 
 } // namespace
 
-MpvVideoWidget::MpvVideoWidget(MpvEngine &engine, QWidget *parent)
-    : QOpenGLWidget(parent), m_engine(engine)
+MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget *parent)
+    : QOpenGLWidget(parent), m_render(std::move(handle))
 {
     setAutoFillBackground(false);
-    m_engine.setRenderOwner(this);
-    connect(&m_engine, &MpvEngine::frameReady, this, &MpvVideoWidget::onFrameReady);
 }
 
 MpvVideoWidget::~MpvVideoWidget()
 {
+    // QOpenGLWidget's own destructor destroys the GL context after this one
+    // has run: its aboutToBeDestroyed must not reach this object any more.
+    disconnect(m_contextGone);
     releaseRenderContext();
 }
 
 void MpvVideoWidget::releaseRenderContext()
 {
-    if (!m_engine.hasRenderContext())
+    if (!m_render.exists())
         return;
     const bool current = context() != nullptr;
     if (current)
         makeCurrent();
-    m_engine.freeRenderContext();
+    m_render.free();
     if (current)
         doneCurrent();
 }
@@ -46,42 +47,43 @@ void MpvVideoWidget::releaseRenderContext()
 void MpvVideoWidget::initializeGL()
 {
     // A reparented widget gets a new context; the old render context went
-    // with the old one (aboutToBeDestroyed below).
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            &MpvVideoWidget::releaseRenderContext, Qt::UniqueConnection);
-    m_engine.createRenderContext(&procAddress, nullptr);
+    // with the old one.
+    disconnect(m_contextGone);
+    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                            &MpvVideoWidget::releaseRenderContext);
+    m_render.create(&procAddress, this, [this] { onFrameReady(); });
 }
 
 void MpvVideoWidget::paintGL()
 {
-    if (!m_engine.hasRenderContext()) {
+    if (!m_render.exists()) {
         QOpenGLFunctions *gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    m_engine.renderFrame(int(defaultFramebufferObject()), int(width() * ratio),
-                         int(height() * ratio));
+    m_render.render(int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio));
 }
 
 void MpvVideoWidget::onFrameReady()
 {
-    if (m_engine.renderUpdateWanted())
+    if (m_render.frameWanted())
         update();
 }
 
-std::unique_ptr<QWidget> makeVideoWidget(MpvEngine &engine)
+std::unique_ptr<QWidget> makeVideoWidget(std::shared_ptr<MpvHandleManager> handle)
 {
+    const bool rendered = handle->rendersVideo();
     std::unique_ptr<QWidget> widget;
-    if (engine.rendersVideo())
-        widget = std::make_unique<MpvVideoWidget>(engine);
+    if (rendered)
+        widget = std::make_unique<MpvVideoWidget>(std::move(handle));
     else
         widget = std::make_unique<QWidget>();
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::black);
     widget->setPalette(palette);
-    widget->setAutoFillBackground(!engine.rendersVideo());
+    widget->setAutoFillBackground(!rendered);
     return widget;
 }
 

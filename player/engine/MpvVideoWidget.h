@@ -1,39 +1,41 @@
 #pragma once
 
+#include "engine/MpvRenderContext.h"
+
 #include <QOpenGLWidget>
 
 #include <memory>
 
 namespace kestova {
 
-class MpvEngine;
+class MpvHandleManager;
 
-// Shows an engine's video through libmpv's OpenGL render API. The render
+// Shows a player's video through libmpv's OpenGL render API. The render
 // context lives exactly as long as this widget's GL context: it is made in
 // initializeGL and freed, with the context current, before the GL context
-// goes away (reparenting into a full-screen window recreates both).
+// goes away (a widget moved to another window gets a new one).
 class MpvVideoWidget final : public QOpenGLWidget
 {
     Q_OBJECT
 public:
-    explicit MpvVideoWidget(MpvEngine &engine, QWidget *parent = nullptr);
+    explicit MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget *parent = nullptr);
     ~MpvVideoWidget() override;
-
-    // Frees the engine's render context with this widget's context current.
-    void releaseRenderContext();
 
 protected:
     void initializeGL() override;
     void paintGL() override;
 
 private:
+    // Frees the render context with this widget's GL context current.
+    void releaseRenderContext();
     void onFrameReady();
 
-    MpvEngine &m_engine;
+    MpvRenderContext m_render;
+    QMetaObject::Connection m_contextGone;
 };
 
-// The widget that shows an engine's video: an MpvVideoWidget where video is
+// The widget that shows a player's video: an MpvVideoWidget where video is
 // rendered, otherwise (no OpenGL, e.g. offscreen) a plain black widget.
-std::unique_ptr<QWidget> makeVideoWidget(MpvEngine &engine);
+std::unique_ptr<QWidget> makeVideoWidget(std::shared_ptr<MpvHandleManager> handle);
 
 } // namespace kestova

@@ -2,8 +2,6 @@
 
 #include "engine/MpvProperties.h"
 
-#include <QMetaObject>
-
 #include <cmath>
 
 namespace kestova {
@@ -13,8 +11,24 @@ namespace {
 // Values of the change argument of CurrentPlaylistChange.
 constexpr int kPlaylistCleared = 1;
 constexpr int kPlaylistAppended = 6;
+constexpr int kInitialVolume = 50;
 
 } // namespace
+
+qint32 wmpErrorCode(MediaFailure failure)
+{
+    switch (failure) {
+    case MediaFailure::HostUnknown: return WmpError::NetworkFault;
+    case MediaFailure::Refused: return WmpError::ServiceStopped;
+    case MediaFailure::NotFound: return WmpError::CannotAccess;
+    case MediaFailure::ServerBusy: return WmpError::TooManyViewers;
+    case MediaFailure::TimedOut: return WmpError::NoResponse;
+    case MediaFailure::BrokenOff: return WmpError::NetworkBrokenOff;
+    case MediaFailure::UnrecognisedFormat: return WmpError::UnknownFormat;
+    case MediaFailure::Other: break;
+    }
+    return WmpError::Generic;
+}
 
 QString wmpPositionText(double seconds)
 {
@@ -27,29 +41,18 @@ QString wmpPositionText(double seconds)
 }
 
 MpvWmpControl::MpvWmpControl(MpvEngineConfig config, QObject *parent)
-    : WmpControl(parent), m_playback(std::move(config))
+    : MpvControlBase("TVPlayer", std::move(config), kInitialVolume, parent)
 {
-    // Remembered until the engine starts, so construction stays cheap.
-    m_playback.engine().setProperty(mpvname::Volume, double(m_volume));
-    connect(&m_playback, &MpvPlayback::activityChanged, this, &MpvWmpControl::onActivityChanged);
-    connect(&m_playback, &MpvPlayback::failed, this, &MpvWmpControl::onFailed);
-    connect(&m_playback, &MpvPlayback::mediaStarted, this, [this] { emit MediaChange(nullptr); });
-    connect(&m_playback, &MpvPlayback::mediaLoaded, this, &MpvWmpControl::NewStream);
-    connect(&m_playback, &MpvPlayback::mediaEnded, this, [this] { setState(WmpControl::MediaEnded); });
-    connect(&m_playback, &MpvPlayback::queueEnded, this, [this] { setState(WmpControl::Stopped); });
+    MpvPlayback *core = &playback();
+    connect(core, &MpvPlayback::activityChanged, this, &MpvWmpControl::onActivityChanged);
+    connect(core, &MpvPlayback::failed, this, &MpvWmpControl::onFailed);
+    connect(core, &MpvPlayback::mediaStarted, this, [this] { emit MediaChange(nullptr); });
+    connect(core, &MpvPlayback::mediaLoaded, this, &MpvWmpControl::NewStream);
+    connect(core, &MpvPlayback::mediaEnded, this, [this] { setState(MediaEnded); });
+    connect(core, &MpvPlayback::queueEnded, this, [this] { setState(Stopped); });
 }
 
 MpvWmpControl::~MpvWmpControl() = default;
-
-template<typename F> void MpvWmpControl::post(F &&raise)
-{
-    QMetaObject::invokeMethod(this, std::forward<F>(raise), Qt::QueuedConnection);
-}
-
-void MpvWmpControl::setBaseDirectory(const QString &directory)
-{
-    m_playback.policy().setBaseDirectory(directory);
-}
 
 void MpvWmpControl::setURL(const QString &url)
 {
@@ -57,24 +60,24 @@ void MpvWmpControl::setURL(const QString &url)
     m_playlist = QStringList{url};
     m_error = 0;
     if (url.trimmed().isEmpty()) {
-        m_playback.stop();
+        playback().stop();
         return;
     }
-    m_playback.open(url);
+    playback().open(url);
 }
 
 void MpvWmpControl::close()
 {
-    m_playback.stop();
+    playback().stop();
     m_url.clear();
     m_playlist.clear();
-    setState(WmpControl::Undefined);
+    setState(Undefined);
 }
 
 void MpvWmpControl::play()
 {
-    if (m_playback.activity() != MpvPlayback::Activity::Idle) {
-        m_playback.setPaused(false);
+    if (playback().activity() != MpvPlayback::Activity::Idle) {
+        playback().setPaused(false);
         return;
     }
     // After a stop or the end of the list, the list plays again from its
@@ -83,75 +86,62 @@ void MpvWmpControl::play()
     if (items.first().trimmed().isEmpty())
         return;
     m_error = 0;
-    m_playback.open(items.first());
+    playback().open(items.first());
     for (qsizetype i = 1; i < items.size(); ++i)
-        m_playback.append(items.at(i));
+        playback().append(items.at(i));
 }
 
 void MpvWmpControl::stop()
 {
-    m_playback.stop();
+    playback().stop();
 }
 
 void MpvWmpControl::pause()
 {
-    m_playback.setPaused(true);
+    playback().setPaused(true);
 }
 
 double MpvWmpControl::currentPosition() const
 {
-    return m_playback.position();
+    return playback().position();
 }
 
 void MpvWmpControl::setCurrentPosition(double seconds)
 {
-    m_playback.seek(seconds);
+    playback().seek(seconds);
 }
 
 QString MpvWmpControl::currentPositionString() const
 {
-    switch (m_playback.activity()) {
+    switch (playback().activity()) {
     case MpvPlayback::Activity::Idle:
     case MpvPlayback::Activity::Contacting:
         return {};
     default:
-        return wmpPositionText(m_playback.position());
+        return wmpPositionText(currentPosition());
     }
-}
-
-void MpvWmpControl::setVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, 100);
-    m_playback.engine().setProperty(mpvname::Volume, double(m_volume));
-}
-
-void MpvWmpControl::setMute(bool mute)
-{
-    m_mute = mute;
-    m_playback.engine().setProperty(mpvname::Mute, mute);
 }
 
 double MpvWmpControl::duration() const
 {
-    return m_playback.length();
+    return playback().length();
 }
 
 void MpvWmpControl::setBufferingTime(int milliseconds)
 {
     // How much the cache refills before playing on after running dry; the
     // start is not held back, so live channels show their first frame early.
-    m_playback.engine().setProperty(mpvname::CachePauseWait,
-                                    std::max(0, milliseconds) / 1000.0);
+    playback().engine().setProperty(mpvname::CachePauseWait, std::max(0, milliseconds) / 1000.0);
 }
 
 int MpvWmpControl::bufferingProgress() const
 {
-    return m_playback.bufferingPercent();
+    return playback().bufferingPercent();
 }
 
 int MpvWmpControl::bitRate() const
 {
-    return m_playback.bitRate();
+    return playback().bitRate();
 }
 
 QString MpvWmpControl::mediaCollectionAdd(const QString &url)
@@ -163,15 +153,15 @@ QString MpvWmpControl::mediaCollectionAdd(const QString &url)
 void MpvWmpControl::playlistClear()
 {
     m_playlist.clear();
-    m_playback.clearQueue(); // the current entry plays on
+    playback().clearQueue(); // the current entry plays on
     post([this] { emit CurrentPlaylistChange(kPlaylistCleared); });
 }
 
 void MpvWmpControl::playlistAppendItem(const QString &media)
 {
     m_playlist.append(media);
-    if (m_playback.activity() != MpvPlayback::Activity::Idle)
-        m_playback.append(media);
+    if (playback().activity() != MpvPlayback::Activity::Idle)
+        playback().append(media);
     post([this] { emit CurrentPlaylistChange(kPlaylistAppended); });
 }
 
@@ -189,20 +179,15 @@ QString MpvWmpControl::playlistItemInfo(int index, const QString &attribute) con
 void MpvWmpControl::setFullScreen(bool fullScreen)
 {
     if (fullScreen)
-        m_video.enterFullScreen();
+        video().enterFullScreen();
     else
-        m_video.leaveFullScreen();
+        video().leaveFullScreen();
 }
 
 void MpvWmpControl::setStretchToFit(bool stretch)
 {
     m_stretch = stretch;
-    m_playback.engine().setProperty(mpvname::KeepAspect, !stretch);
-}
-
-QWidget *MpvWmpControl::videoWidget()
-{
-    return m_video.widget();
+    playback().engine().setProperty(mpvname::KeepAspect, !stretch);
 }
 
 void MpvWmpControl::onActivityChanged(MpvPlayback::Activity previous,
@@ -212,20 +197,20 @@ void MpvWmpControl::onActivityChanged(MpvPlayback::Activity previous,
     switch (current) {
     case A::Idle:
         // A clip that ended keeps saying so until the next one starts.
-        if (m_state != WmpControl::MediaEnded)
-            setState(WmpControl::Stopped);
+        if (m_state != MediaEnded)
+            setState(Stopped);
         break;
     case A::Contacting:
-        setState(WmpControl::Transitioning);
+        setState(Transitioning);
         break;
     case A::Buffering:
-        setState(WmpControl::BufferingState);
+        setState(BufferingState);
         break;
     case A::Playing:
-        setState(WmpControl::Playing);
+        setState(Playing);
         break;
     case A::Paused:
-        setState(WmpControl::Paused);
+        setState(Paused);
         break;
     }
     // The playback reports changes only, so previous and current differ.
@@ -235,9 +220,9 @@ void MpvWmpControl::onActivityChanged(MpvPlayback::Activity previous,
         post([this] { emit Buffering(false); });
 }
 
-void MpvWmpControl::onFailed(const FailureClass &failure)
+void MpvWmpControl::onFailed(MediaFailure failure)
 {
-    m_error = failure.code;
+    m_error = wmpErrorCode(failure);
     post([this] {
         emit Error();
         emit MediaError(nullptr);
@@ -253,5 +238,3 @@ void MpvWmpControl::setState(int state)
 }
 
 } // namespace kestova
-
-// The interface is a header of its own; its meta-object is compiled here.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MpvPlayback.h"
-#include "engine/MpvVideoOutput.h"
+#include "engine/MediaFailure.h"
+#include "engine/MpvControlBase.h"
 #include "engine/WmpControl.h"
 
 #include <QStringList>
@@ -19,21 +19,19 @@ namespace kestova {
 //                         is loaded until frames or sound play, and while
 //                         the cache runs dry)
 //   Error, MediaError     a failed or broken-off source (errorCode() tells
-//                         which), or a source the player refuses to open
+//                         which, wmpErrorCode below), or a source the player
+//                         refuses to open
 //   MediaChange           a playlist entry starts loading
 //   NewStream             its file is loaded
 //   CurrentPlaylistChange playlistClear (1) and playlistAppendItem (6)
 //   MediaCollectionChange mediaCollectionAdd
 //   Disconnect, MarkerHit, PlaylistChange, PlayerReconnect are never raised.
-class MpvWmpControl final : public WmpControl
+class MpvWmpControl final : public MpvControlBase<WmpControl>
 {
     Q_OBJECT
 public:
     explicit MpvWmpControl(MpvEngineConfig config = {}, QObject *parent = nullptr);
     ~MpvWmpControl() override;
-
-    // Folder that relative local sources are resolved against.
-    void setBaseDirectory(const QString &directory);
 
     QString URL() const override { return m_url; }
     void setURL(const QString &url) override;
@@ -46,10 +44,10 @@ public:
     void setCurrentPosition(double seconds) override;
     QString currentPositionString() const override;
 
-    int volume() const override { return m_volume; }
-    void setVolume(int volume) override;
-    bool mute() const override { return m_mute; }
-    void setMute(bool mute) override;
+    int volume() const override { return volumeSet(); }
+    void setVolume(int volume) override { applyVolume(volume); }
+    bool mute() const override { return muteSet(); }
+    void setMute(bool mute) override { applyMute(mute); }
 
     double duration() const override;
 
@@ -70,26 +68,22 @@ public:
     bool stretchToFit() const override { return m_stretch; }
     void setStretchToFit(bool stretch) override;
 
-    QWidget *videoWidget() override;
-
-    MpvPlayback &playback() { return m_playback; }
+    QWidget *videoWidget() override { return video().widget(); }
 
 private:
     void onActivityChanged(MpvPlayback::Activity previous, MpvPlayback::Activity current);
-    void onFailed(const FailureClass &failure);
+    void onFailed(MediaFailure failure);
     void setState(int state);
-    template<typename F> void post(F &&raise);
 
-    MpvPlayback m_playback; // first: destroyed after the video widget
-    MpvVideoOutput m_video{m_playback.engine()};
     QString m_url;
     QStringList m_playlist; // item 0 is the source written to URL
-    int m_state = 0; // Undefined
+    int m_state = Undefined;
     qint32 m_error = 0;
-    int m_volume = 50;
-    bool m_mute = false;
     bool m_stretch = false;
 };
+
+// The result code this player reports (errorCode) for each kind of failure.
+qint32 wmpErrorCode(MediaFailure failure);
 
 // The position as the player shows it: "mm:ss", from an hour on "hh:mm:ss".
 QString wmpPositionText(double seconds);

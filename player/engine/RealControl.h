@@ -43,7 +43,7 @@ public:
     virtual QWidget *videoWidget() = 0;
 
 Q_SIGNALS:
-    // 12th event.
+    // 12th event; rmaCode is one of RealError below.
     void OnErrorMessage(int severity, int rmaCode, int userCode, const QString &userString,
                         const QString &moreInfoUrl, const QString &errorString);
     // 22nd and 23rd events: a clip, and then the whole presentation, reached
@@ -55,5 +55,17 @@ Q_SIGNALS:
     // 29th event.
     void OnPlayStateChange(int oldState, int newState);
 };
+
+// The rmaCode values this player raises through OnErrorMessage.
+namespace RealError {
+inline constexpr int General = 1;           // any other failure
+inline constexpr int ServerBusy = 2;        // HTTP 503
+inline constexpr int HostUnknown = 3;       // host unknown or unreachable
+inline constexpr int ConnectionRefused = 4; // nothing listens, service stopped
+inline constexpr int NotFound = 5;          // no such media, or forbidden
+inline constexpr int NoResponse = 6;        // the server stopped answering
+inline constexpr int BrokenOff = 7;         // the stream ended or stalled mid-way
+inline constexpr int UnknownFormat = 8;     // not media this player knows, or refused
+} // namespace RealError
 
 } // namespace kestova

@@ -1,5 +1,4 @@
 #include "engine/MpvFailureClassifier.h"
-#include "engine/WmpControl.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,7 @@ struct ClassCase
 {
     const char *name;
     PlaybackFailure failure;
-    qint32 expected;
+    MediaFailure expected;
 };
 
 PlaybackFailure network(int error, QStringList lines, double seconds = 0.1)
@@ -47,12 +46,11 @@ class Classify : public ::testing::TestWithParam<ClassCase>
 
 } // namespace
 
-TEST_P(Classify, MapsTheRealFailureToItsResultCode)
+TEST_P(Classify, TellsTheRealFailureApart)
 {
     const ClassCase &c = GetParam();
-    const FailureClass got = classifyFailure(c.failure);
-    EXPECT_EQ(got.code, c.expected) << std::hex << "got 0x" << quint32(got.code);
-    EXPECT_FALSE(got.description.isEmpty());
+    const MediaFailure got = classifyFailure(c.failure);
+    EXPECT_EQ(got, c.expected) << "got " << mediaFailureName(got);
 }
 
 constexpr int kLoading = MPV_ERROR_LOADING_FAILED;
@@ -64,79 +62,79 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"Http503",
                   network(kLoading, {"ffmpeg: http: HTTP error 503 Service Unavailable",
                                      "stream: Failed to open http://h/x."}),
-                  WmpError::TooManyViewers},
+                  MediaFailure::ServerBusy},
         ClassCase{"Http404",
                   network(kLoading, {"ffmpeg: http: HTTP error 404 Not Found"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"Http403", network(kLoading, {"ffmpeg: http: HTTP error 403 Forbidden"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"Http500LineTrailsTheEvent",
                   network(kLoading, {"cplayer: Opening failed or was aborted: http://h/x",
                                      "ffmpeg: http: HTTP error 500 Internal Server Error"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"Other4xxFromErrorText",
                   network(kLoading, {"stream: Failed to open: Server returned 4XX Client "
                                      "Error, but not one of 40{0,1,3,4}"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"RtspDescribe404",
                   network(kFormat, {"ffmpeg: rtsp: method DESCRIBE failed: 404 Not Found"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"RtspDescribe503",
                   network(kFormat, {"ffmpeg: rtsp: method DESCRIBE failed: 503 Busy"}),
-                  WmpError::TooManyViewers},
+                  MediaFailure::ServerBusy},
         ClassCase{"Refused",
                   network(kLoading, {"ffmpeg: tcp: Connection to tcp://127.0.0.1:9 failed: "
                                      "Connection refused"}),
-                  WmpError::ServiceStopped},
+                  MediaFailure::Refused},
         ClassCase{"RtspRefusedGivesUnknownFormatButLineDecides",
                   network(kFormat, {"ffmpeg: tcp: Connection refused"}),
-                  WmpError::ServiceStopped},
+                  MediaFailure::Refused},
         ClassCase{"UnknownHost",
                   network(kLoading, {"ffmpeg: tcp: Failed to resolve hostname nohost: "
                                      "Name or service not known"}),
-                  WmpError::NetworkFault},
+                  MediaFailure::HostUnknown},
         ClassCase{"NoRoute", network(kLoading, {"ffmpeg: tcp: No route to host"}),
-                  WmpError::NetworkFault},
+                  MediaFailure::HostUnknown},
         ClassCase{"Unreachable", network(kLoading, {"ffmpeg: tcp: Network is unreachable"}),
-                  WmpError::NetworkFault},
+                  MediaFailure::HostUnknown},
         ClassCase{"ConnectTimedOut",
                   network(kLoading, {"ffmpeg: tcp: Connection timed out"}, 20),
-                  WmpError::NetworkFault},
+                  MediaFailure::HostUnknown},
         ClassCase{"AcceptedButSilentUntilTimeout",
                   network(kLoading, {"stream: Failed to open http://h/x."}, 19.9),
-                  WmpError::NoResponse},
+                  MediaFailure::TimedOut},
         ClassCase{"FastOpenFailureIsNotATimeout",
                   network(kLoading, {"stream: Failed to open http://h/x."}, 0.2),
-                  WmpError::Generic},
+                  MediaFailure::Other},
         ClassCase{"LiveStreamEndsPrematurely",
                   started(network(0, {"ffmpeg: http: Stream ends prematurely at 1234"}), true),
-                  WmpError::NetworkBrokenOff},
+                  MediaFailure::BrokenOff},
         ClassCase{"LiveStreamStallsSilently", started(network(0, {}, 30), true),
-                  WmpError::NetworkBrokenOff},
+                  MediaFailure::BrokenOff},
         ClassCase{"ErrorAfterPlaying", started(network(kLoading, {}), false),
-                  WmpError::NetworkBrokenOff},
+                  MediaFailure::BrokenOff},
         ClassCase{"GarbageOverHttp",
                   network(kFormat, {"cplayer: Failed to recognize file format."}),
-                  WmpError::UnknownFormat},
+                  MediaFailure::UnrecognisedFormat},
         ClassCase{"NoStreams",
                   network(MPV_ERROR_NOTHING_TO_PLAY,
                           {"cplayer: No video or audio streams selected."}),
-                  WmpError::UnknownFormat},
-        ClassCase{"LocalGarbage", local(kFormat, {}), WmpError::UnknownFormat},
+                  MediaFailure::UnrecognisedFormat},
+        ClassCase{"LocalGarbage", local(kFormat, {}), MediaFailure::UnrecognisedFormat},
         ClassCase{"LocalMissing",
                   local(kLoading, {"file: Cannot open file '/x.mp4': No such file or directory"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         ClassCase{"LocalUnreadable",
                   local(kLoading, {"file: Cannot open file '/x.mp4': Permission denied"}),
-                  WmpError::CannotAccess},
+                  MediaFailure::NotFound},
         // A local clip "failing" after playing is no network fault.
         ClassCase{"LocalDecodeFailureAfterPlaying",
                   started(local(MPV_ERROR_GENERIC, {"vd: decoding failed"}), false),
-                  WmpError::Generic},
+                  MediaFailure::Other},
         ClassCase{"AnythingElse", network(MPV_ERROR_AO_INIT_FAILED, {"ao: no audio"}),
-                  WmpError::Generic},
+                  MediaFailure::Other},
         // A status code in some other number on the line is no HTTP status.
         ClassCase{"NumbersElsewhereDoNotCount",
                   network(kFormat, {"lavf: stream 404 has 503 frames"}),
-                  WmpError::UnknownFormat}),
+                  MediaFailure::UnrecognisedFormat}),
     [](const ::testing::TestParamInfo<ClassCase> &info) { return info.param.name; });

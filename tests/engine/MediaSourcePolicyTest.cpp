@@ -14,6 +14,11 @@ struct PolicyCase
     bool network;
 };
 
+void PrintTo(const PolicyCase &c, std::ostream *out)
+{
+    *out << ::testing::PrintToString(std::string(c.source));
+}
+
 class PolicyTable : public ::testing::TestWithParam<PolicyCase>
 {
 };
@@ -70,7 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"http:///nohost", false, "", false},
         PolicyCase{"", false, "", false},
         PolicyCase{"   ", false, "", false},
-        PolicyCase{"a\nb.mp4", false, "", false}));
+        PolicyCase{"a\nb.mp4", false, "", false},
+        // Qt reads a leading ":" as one of its resource paths, which the
+        // engine would look up in the working directory instead.
+        PolicyCase{":/../", false, "", false},
+        PolicyCase{":media/x.mp4", false, "", false},
+        PolicyCase{":/CUSTOM/102", false, "", false},
+        PolicyCase{"file:///:media/x.mp4", true, "/:media/x.mp4", false},
+        PolicyCase{"media/:x.mp4", true, "/opt/kestova/media/:x.mp4", false},
+        // A file URL is checked as the path it decodes to.
+        PolicyCase{"file:///tmp/%00a.mp4", false, "", false},
+        PolicyCase{"file:///tmp/a%0Ab.mp4", false, "", false},
+        PolicyCase{"file:///tmp/a%7Fb.mp4", false, "", false},
+        PolicyCase{"file:///tmp/a%20b.mp4", true, "/tmp/a b.mp4", false}));
 
 TEST(MediaSourcePolicy, SurroundingBlanksAreIgnoredButInnerControlCharactersRefused)
 {

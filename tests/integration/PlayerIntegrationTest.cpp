@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace kestova;
 using kestova::test::MediaFixture;
@@ -41,6 +42,17 @@ protected:
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = kStartTimeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// What the engine has loaded now, asked for as a one-off: invalid when
+// nothing is.
+QVariant enginePath(MpvEngine &engine)
+{
+    std::optional<QVariant> path;
+    engine.getProperty("path", [&](int, const QVariant &value) { path = value; });
+    if (!waitFor([&] { return path.has_value(); }, 3000))
+        return QStringLiteral("(no reply)");
+    return *path;
 }
 
 } // namespace
@@ -206,7 +218,7 @@ TEST_P(RefusedSource, PlaysNothingAndReportsAnError)
     QTest::qWait(500);
     EXPECT_EQ(media.count(), 0);
     EXPECT_NE(player.playState(), 3);
-    EXPECT_FALSE(player.playback().engine().property("path").isValid());
+    EXPECT_EQ(enginePath(player.playback().engine()), QVariant()) << "something is loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RefusedSource,
@@ -278,7 +290,8 @@ TEST_F(PlayerIntegration, RealReportsFailuresThroughErrorMessage)
     QSignalSpy clip(&player, &RealControl::OnClipClosed);
     player.SetSource(media->url("status/404"));
     ASSERT_TRUE(waitFor([&] { return errors.count() > 0; }));
-    EXPECT_EQ(errors.first().at(1).toInt(), WmpError::CannotAccess);
+    EXPECT_EQ(errors.first().at(1).toInt(), RealError::NotFound);
+    EXPECT_EQ(errors.first().at(3).toString(), QStringLiteral("not found or forbidden"));
     EXPECT_EQ(errors.first().at(5).toString(), media->url("status/404"));
     EXPECT_EQ(player.GetPlayState(), RealControl::Stopped);
     EXPECT_EQ(clip.count(), 0);
@@ -286,7 +299,7 @@ TEST_F(PlayerIntegration, RealReportsFailuresThroughErrorMessage)
     errors.clear();
     player.SetSource(QStringLiteral("av://lavfi:sine"));
     ASSERT_TRUE(waitFor([&] { return errors.count() > 0; }, 3000));
-    EXPECT_EQ(errors.first().at(1).toInt(), WmpError::UnknownFormat);
+    EXPECT_EQ(errors.first().at(1).toInt(), RealError::UnknownFormat);
 }
 
 TEST_F(PlayerIntegration, RealBuffersWithPercentOnALiveStream)
@@ -315,15 +328,22 @@ TEST_F(PlayerIntegration, VolumeAndMuteReachTheEngine)
     wmp.setVolume(30);
     wmp.setMute(true);
     wmp.setURL(media->url("short.mp4"));
-    EXPECT_DOUBLE_EQ(wmp.playback().engine().doubleProperty("volume"), 30.0);
-    EXPECT_TRUE(wmp.playback().engine().flagProperty("mute"));
+    // The engine reports them back once it runs.
+    const MpvPropertyCache &wmpEngine = wmp.playback().engine().cache();
+    EXPECT_TRUE(waitFor([&] { return wmpEngine.volume == 30.0 && wmpEngine.mute; }, 3000))
+        << "volume " << wmpEngine.volume << " mute " << wmpEngine.mute;
 
     MpvRealControl real(testConfig());
     real.SetVolume(-5);
     EXPECT_EQ(real.volume(), 0);
     real.SetMute(true);
     EXPECT_TRUE(real.GetMute());
+    real.SetVolume(70);
     real.SetSource(media->url("short.mp4"));
-    EXPECT_DOUBLE_EQ(real.playback().engine().doubleProperty("volume"), 0.0);
-    EXPECT_TRUE(real.playback().engine().flagProperty("mute"));
+    EXPECT_EQ(real.volume(), 70);
+    const MpvPropertyCache &realEngine = real.playback().engine().cache();
+    EXPECT_TRUE(waitFor([&] { return realEngine.volume == 70.0 && realEngine.mute; }, 3000))
+        << "volume " << realEngine.volume << " mute " << realEngine.mute;
+    real.SetMute(false);
+    EXPECT_TRUE(waitFor([&] { return !realEngine.mute; }, 3000));
 }

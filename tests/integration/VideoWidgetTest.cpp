@@ -4,12 +4,14 @@
 
 #include "MediaSuite.h"
 
+#include "engine/MpvHandleManager.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 
 #include <gtest/gtest.h>
 
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -44,7 +46,7 @@ class VideoWidget : public test::MediaSuite
 protected:
     void SetUp() override
     {
-        if (!MpvEngine::openGlAvailable())
+        if (!openGlAvailable())
             GTEST_SKIP() << "no OpenGL here (run under xvfb-run for this test)";
         ASSERT_TRUE(media->ok()) << media->error().toStdString();
         window.resize(400, 300);
@@ -93,7 +95,7 @@ TEST_F(VideoWidget, SourceSetBeforeTheWidgetIsShownStillGetsItsVideo)
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.GetPlayState() == 3; }, 15000));
     EXPECT_TRUE(showsPicture(video));
-    EXPECT_TRUE(player.playback().engine().flagProperty("vo-configured"));
+    EXPECT_TRUE(player.playback().engine().cache().voConfigured);
 }
 
 TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
@@ -120,5 +122,48 @@ TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
     EXPECT_EQ(video->geometry(), QRect(0, 0, 320, 240));
     EXPECT_TRUE(showsPicture(video)) << "no picture after leaving full screen";
     EXPECT_EQ(player.playState(), 3);
-    EXPECT_TRUE(player.playback().engine().flagProperty("vo-configured"));
+    EXPECT_TRUE(player.playback().engine().cache().voConfigured);
+}
+
+TEST_F(VideoWidget, AHostThatDeletesTheVideoGetsAWorkingNewOne)
+{
+    MpvWmpControl player(videoConfig());
+    QPointer<QWidget> video = player.videoWidget();
+    place(video);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("live.ts"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(showsPicture(video));
+
+    // The widget goes, and its GL context with it, while the clip plays on:
+    // nothing of the widget may be called once it is destroyed.
+    delete video.data();
+    QTest::qWait(200);
+    EXPECT_EQ(player.playState(), 3);
+
+    QWidget *again = player.videoWidget();
+    ASSERT_NE(again, nullptr);
+    place(again);
+    EXPECT_TRUE(showsPicture(again)) << "no picture in the new video widget";
+}
+
+TEST_F(VideoWidget, APlayerTakesItsVideoAlongWhenItGoes)
+{
+    // The host's window outlives the player: the widget in it goes first,
+    // with its render context, then the engine and the handle.
+    QPointer<QWidget> video;
+    {
+        MpvRealControl player(videoConfig());
+        video = player.videoWidget();
+        place(video);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        player.SetSource(media->url("live.ts"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.GetPlayState() == 3; }, 15000));
+        ASSERT_TRUE(showsPicture(video));
+    }
+    EXPECT_TRUE(video.isNull());
+    QTest::qWait(100); // nothing queued for the player or its widget may arrive now
+    EXPECT_TRUE(window.isVisible());
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kestova {
+
+// How a player's libmpv handle is set up; fixed before the handle exists.
+struct MpvEngineConfig
+{
+    enum class Video {
+        Auto, // render through OpenGL where a GL context can be had, else none
+        None, // decode and drop video (vo=null)
+    };
+    Video video = Video::Auto;
+    QString audioOutput;             // mpv "ao"; empty: libmpv's default
+    double networkTimeoutSeconds = 20;
+    // Probe network sources briefly, so live streams start fast.
+    bool shortNetworkProbe = true;
+};
+
+} // namespace kestova

@@ -1,0 +1,166 @@
+#include "engine/MpvHandleManager.h"
+
+#include "engine/EngineLog.h"
+#include "engine/MpvProperties.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include <mpv/client.h>
+
+namespace kestova {
+
+namespace {
+
+// Options that keep a list's URL from reaching anything but the media:
+// no user configuration, scripts, URL helpers, key bindings, on-screen
+// controller or terminal; no files opened beside the source; only the
+// network protocols the program plays inside FFmpeg.
+const char *const kHardening[][2] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-cursor", "no"},
+    {"input-media-keys", "no"},
+    {"terminal", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"resume-playback", "no"},
+    {"save-position-on-quit", "no"},
+    {"autoload-files", "no"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"cover-art-auto", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"stream-lavf-o",
+     "protocol_whitelist=[http,https,tls,tcp,mmsh,mmst,httpproxy,rtmp,rtmps,rtmpt,crypto]"},
+    {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,udp,rtp,crypto,data,httpproxy]"},
+};
+
+// Player behaviour: stay alive with nothing loaded, no on-screen texts,
+// software decoding without probing for vendor libraries.
+const char *const kBehaviour[][2] = {
+    {"idle", "yes"},
+    {"keep-open", "no"},
+    {"osd-level", "0"},
+    {"hwdec", "no"},
+    {"gpu-hwdec-interop", "no"},
+    {"volume-max", "100"},
+    // RTSP as its servers offer it: UDP first, TCP interleaving when no UDP
+    // packet arrives (libmpv alone would insist on TCP).
+    {"rtsp-transport", "lavf"},
+};
+
+} // namespace
+
+MpvHandleManager::MpvHandleManager(MpvEngineConfig config) : m_config(std::move(config)) {}
+
+MpvHandleManager::~MpvHandleManager()
+{
+    // Every render context holds this object, so none is left here.
+    if (m_handle)
+        mpv_terminate_destroy(m_handle);
+}
+
+bool MpvHandleManager::rendersVideo() const
+{
+    return m_config.video == MpvEngineConfig::Video::Auto && openGlAvailable();
+}
+
+bool MpvHandleManager::ensureStarted()
+{
+    if (m_handle)
+        return true;
+    if (m_failed)
+        return false;
+    m_handle = mpv_create();
+    if (!m_handle) {
+        m_failed = true;
+        qCWarning(lcEngine, "libmpv: cannot create a player");
+        return false;
+    }
+    if (!applyOptions() || mpv_initialize(m_handle) < 0) {
+        qCWarning(lcEngine, "libmpv: cannot initialise the player");
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        m_failed = true;
+        return false;
+    }
+    emit started();
+    return true;
+}
+
+bool MpvHandleManager::applyOptions()
+{
+    bool complete = true;
+    auto set = [&](const char *name, const QByteArray &value, bool required) {
+        const int rc = mpv_set_option_string(m_handle, name, value.constData());
+        if (rc < 0) {
+            qCWarning(lcEngine, "libmpv: option %s=%s refused: %s", name, value.constData(),
+                      mpv_error_string(rc));
+            if (required)
+                complete = false; // never run without the hardening
+        }
+    };
+    for (const auto &option : kHardening)
+        set(option[0], option[1], true);
+    for (const auto &option : kBehaviour)
+        set(option[0], option[1], false);
+
+    const QString caFile = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+    if (QFile::exists(caFile)) {
+        set("tls-ca-file", caFile.toUtf8(), false);
+        set("tls-verify", "yes", false);
+    }
+    set(mpvname::NetworkTimeout, QByteArray::number(m_config.networkTimeoutSeconds), false);
+
+    if (rendersVideo()) {
+        set(mpvname::Vo, mpvname::VoRenderApi, true);
+        // The video widget renders without waiting for a frame's display
+        // time (that wait would hold the UI thread), so frames are not
+        // handed over ahead of it either.
+        set(mpvname::VideoTimingOffset, "0", false);
+    } else {
+        set(mpvname::Vo, mpvname::VoNone, true);
+    }
+    if (!m_config.audioOutput.isEmpty())
+        set(mpvname::Ao, m_config.audioOutput.toUtf8(), true);
+    return complete;
+}
+
+void MpvHandleManager::setRenderContextPresent(bool present)
+{
+    if (present == m_renderContext)
+        return;
+    m_renderContext = present;
+    qCDebug(lcEngine) << "render context" << (present ? "created" : "freed");
+    emit renderContextChanged(present);
+}
+
+bool openGlAvailable()
+{
+    static const bool available = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return false;
+        QOpenGLContext context;
+        if (!context.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        const bool current = surface.isValid() && context.makeCurrent(&surface);
+        if (current)
+            context.doneCurrent();
+        return current;
+    }();
+    return available;
+}
+
+} // namespace kestova

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/MpvEngineConfig.h"
+
+#include <QObject>
+
+struct mpv_handle;
+
+namespace kestova {
+
+// The one libmpv handle of a player, owned here and shared (std::shared_ptr)
+// by the two sides that use it: the engine (commands, properties, events)
+// and the render side (the video widget's render context). Whoever lets go
+// last destroys it, so a render context can never outlive its handle. The
+// handle is made on first use, with options hardened for URLs from
+// untrusted lists.
+class MpvHandleManager final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MpvHandleManager(MpvEngineConfig config = {});
+    ~MpvHandleManager() override;
+
+    const MpvEngineConfig &config() const { return m_config; }
+
+    // Whether video goes through the render API: asked for, and a GL context
+    // can be had here. Known before the handle exists.
+    bool rendersVideo() const;
+
+    // Creates and initialises the handle if needed; false when libmpv could
+    // not be set up (every later call then fails at once).
+    bool ensureStarted();
+    bool isStarted() const { return m_handle != nullptr; }
+    mpv_handle *handle() const { return m_handle; }
+
+    // The render side reports its render context here, so the engine learns
+    // of it without knowing the widget.
+    void setRenderContextPresent(bool present);
+    bool hasRenderContext() const { return m_renderContext; }
+
+Q_SIGNALS:
+    // The handle is initialised; no command has reached it yet.
+    void started();
+    void renderContextChanged(bool available);
+
+private:
+    bool applyOptions();
+
+    MpvEngineConfig m_config;
+    mpv_handle *m_handle = nullptr;
+    bool m_failed = false;
+    bool m_renderContext = false;
+};
+
+// Whether an OpenGL context can be made and made current on this platform
+// (not on the offscreen one). Asked once.
+bool openGlAvailable();
+
+} // namespace kestova
