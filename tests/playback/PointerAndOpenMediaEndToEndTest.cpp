@@ -200,10 +200,12 @@ TEST_F(PointerAndOpenMedia, AnUnreadableFileIsReportedOnceThenChannelsTalkAgain)
     openMedia(w, media->url("garbage.mp4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "播放出错！文件无法识别或无法访问。"; }, kPlayTimeoutMs))
         << status.dump();
+    status.sample(); // the wait may have seen the text before the log's own poll
     EXPECT_TRUE(w.playback->playback().state().OpenMode.isEmpty());
 
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << status.dump();
+    status.sample();
     EXPECT_EQ(status.texts().count("播放出错！文件无法识别或无法访问。"), 1) << status.dump();
 }
