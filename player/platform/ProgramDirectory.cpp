@@ -62,6 +62,7 @@ QString listWriteDirectory(const QString &programDir, const QString &userDataDir
     const QFileInfo info(programDir);
     if (info.isDir() && info.isWritable())
         return programDir;
+    QDir().mkpath(userDataDir);
     return userDataDir;
 }
 

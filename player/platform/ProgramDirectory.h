@@ -24,7 +24,7 @@ QString userDataDirectory();
 
 // Where the list update writes "tv.zqv" when the lists were read from
 // programDir: that folder while it is writable, otherwise the per-user
-// folder. The rule above picks the per-user folder whenever the executable's
+// folder (created as needed). The rule above picks the per-user folder whenever the executable's
 // folder is not writable, so a list written there is the one the next start
 // reads.
 QString listWriteDirectory(const QString &programDir, const QString &userDataDir);

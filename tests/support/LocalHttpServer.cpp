@@ -27,7 +27,12 @@ QString LocalHttpServer::url(const QString &path) const
 
 void LocalHttpServer::serve(const QString &path, const HttpAnswer &answer)
 {
-    m_answers.insert(path, answer);
+    m_answers.insert(path, {answer});
+}
+
+void LocalHttpServer::serveInTurn(const QString &path, const QList<HttpAnswer> &answers)
+{
+    m_answers.insert(path, answers);
 }
 
 int LocalHttpServer::requestsFor(const QString &path) const
@@ -64,9 +69,15 @@ void LocalHttpServer::read(QTcpSocket *socket)
     buffer.clear();
     m_requestLines << line;
     const QString path = line.section(u' ', 1, 1).section(u'?', 0, 0);
-    HttpAnswer notFound = HttpAnswer::text("no such page", "text/html");
-    notFound.status = 404;
-    answer(socket, m_answers.value(path, notFound));
+    const QList<HttpAnswer> answers = m_answers.value(path);
+    if (answers.isEmpty()) {
+        HttpAnswer notFound = HttpAnswer::text("no such page", "text/html");
+        notFound.status = 404;
+        answer(socket, notFound);
+        return;
+    }
+    const int turn = requestsFor(path) - 1; // this request is counted already
+    answer(socket, answers.at(std::min<qsizetype>(turn, answers.size() - 1)));
 }
 
 void LocalHttpServer::answer(QTcpSocket *socket, const HttpAnswer &a)

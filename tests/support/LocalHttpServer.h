@@ -56,6 +56,9 @@ public:
     // The answer for a path (the query is not part of it). Unknown paths get
     // a 404 page.
     void serve(const QString &path, const HttpAnswer &answer);
+    // Answers for a path in turn: the n-th request gets the n-th answer, and
+    // every later one the last.
+    void serveInTurn(const QString &path, const QList<HttpAnswer> &answers);
 
     // "GET /path?query HTTP/1.1", in arrival order.
     const QStringList &requestLines() const { return m_requestLines; }
@@ -68,7 +71,7 @@ private:
     void answer(QTcpSocket *socket, const HttpAnswer &answer);
 
     QTcpServer m_server;
-    QHash<QString, HttpAnswer> m_answers;
+    QHash<QString, QList<HttpAnswer>> m_answers;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QStringList m_requestLines;
     int m_open = 0;
