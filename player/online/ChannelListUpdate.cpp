@@ -1,7 +1,7 @@
 #include "online/ChannelListUpdate.h"
 
 #include "online/UpdateLog.h"
-#include "online/UpdateServerText.h"
+#include "catalogue/UpdateServerText.h"
 #include "online/UpdateTexts.h"
 #include "catalogue/ChannelListFormat.h"
 #include "platform/FileAccess.h"

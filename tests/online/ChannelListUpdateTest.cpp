@@ -2,7 +2,7 @@
 // directory in a temporary folder and the panel recorded.
 #include "UpdateTestSupport.h"
 
-#include "online/UpdateServerText.h"
+#include "catalogue/UpdateServerText.h"
 #include "online/UpdateTexts.h"
 #include "platform/GB2BIG5.h"
 #include "platform/SystemLocale.h"

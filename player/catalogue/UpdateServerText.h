@@ -38,9 +38,24 @@ private:
     std::vector<std::uint16_t> m_codes;
 };
 
-// The markers, for the list makers' tool that writes such texts.
 inline constexpr char VersionRecordMarker[] = "###";
 inline constexpr char NewListMarker[] = "%%%";
 inline constexpr char NoticeMarker[] = "#note#";
+
+struct ServerTextBuild
+{
+    QByteArray bytes; // the text to serve, when error is empty
+    QString error;    // one line saying why the list cannot be served
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The text an update server serves for a list file: the version record
+// "###" + version + "#", "#note#" when asked, then "%%%" and the file up to
+// and including its last '#', each part on a line of its own. The update
+// cuts exactly those file bytes out of it and adds a line break. Refuses a
+// file the start-up could not read, one without a version tag (it could
+// never be found current), and one holding "%%%" or "#note#" (the update
+// would cut or open the notice at the wrong place).
+ServerTextBuild buildServerText(QByteArrayView listFile, bool notice);
 
 } // namespace kestova

@@ -1,4 +1,4 @@
-#include "online/UpdateServerText.h"
+#include "catalogue/UpdateServerText.h"
 
 #include "catalogue/ChannelListFormat.h"
 #include "platform/TextCodec.h"
@@ -56,6 +56,37 @@ std::optional<QByteArray> UpdateServerText::newList() const
     if (marker < 0 || end < first)
         return std::nullopt;
     return joinGbkCharacters(Codes(m_codes.begin() + first, m_codes.begin() + end + 1));
+}
+
+ServerTextBuild buildServerText(QByteArrayView listFile, bool notice)
+{
+    const std::optional<ScrambledList> list = readScrambledList(listFile);
+    if (!list)
+        return {{}, QStringLiteral("not a usable channel list (no \"###\" or fewer than five trailer fields)")};
+    if (list->F1.isEmpty())
+        return {{}, QStringLiteral("the list has no version tag, so the update could never find it current")};
+    const Codes file = codesOf(listFile);
+    if (containsCodes(file, codesOf(NewListMarker)))
+        return {{}, QStringLiteral("the list holds \"%%%\", where the update would cut it")};
+    if (containsCodes(file, codesOf(NoticeMarker)))
+        return {{}, QStringLiteral("the list holds \"#note#\", which would open the notice window")};
+
+    // The file ends at its last '#'; what follows (a line end) is the
+    // update's to add.
+    const qsizetype end = lastIndexOf(file, codesOf("#"));
+    const QByteArray body = joinGbkCharacters(Codes(file.begin(), file.begin() + end + 1));
+    QByteArray text = QByteArray(VersionRecordMarker) + toGbk(list->F1) + "#\r\n";
+    if (notice)
+        text += QByteArray(NoticeMarker) + "\r\n";
+    text += QByteArray(NewListMarker) + body + "\r\n";
+
+    // Whatever the checks above missed, never hand out a text the update
+    // reads differently.
+    const UpdateServerText served(text);
+    if (!served.hasVersionRecord() || !served.listsVersion(list->F1) || served.asksForNotice() != notice
+        || served.newList() != body)
+        return {{}, QStringLiteral("the list does not survive the update's reading")};
+    return {text, {}};
 }
 
 } // namespace kestova
