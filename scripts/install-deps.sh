@@ -9,7 +9,7 @@ packages=(
   libmpv-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg mpv python3 rtsp-server-perl
-  xvfb xauth libgl1-mesa-dri x11-apps imagemagick
+  xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
   fonts-wqy-microhei
 )
 

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -84,6 +85,17 @@ public:
 private:
     QTimer m_poll;
 };
+
+// With KESTOVA_SCREENSHOT_DIR set, a picture of the window for a look.
+void screenshot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    window.grab().save(QDir(dir).filePath(name));
+}
 
 QStringList promptLines(const TVscreen &screen)
 {
@@ -155,6 +167,7 @@ TEST(TVscreenOnline, TheUpdatePanelUpdatesTheListThroughTheWindow)
     rig.screen.click(w.Update_Tvlist());
     ASSERT_TRUE(w.Update_Prompt_Box()->isVisible());
     EXPECT_EQ(promptLines(w), defaultLines());
+    screenshot(w, "update-panel.png");
 
     MessageBoxAnswerer answerer;
     rig.screen.click(w.UpdateStart());
@@ -174,6 +187,7 @@ TEST(TVscreenOnline, TheUpdatePanelUpdatesTheListThroughTheWindow)
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     ASSERT_TRUE(waitUntil([&] { return note->NoteWeb()->toPlainText().contains(u8("本周公告")); }, 5000));
+    screenshot(*note, "notice-window.png");
 
     // help shows the new list version.
     rig.screen.click(w.help());
@@ -181,6 +195,7 @@ TEST(TVscreenOnline, TheUpdatePanelUpdatesTheListThroughTheWindow)
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->Label5()->text(), u8("版本：6.2 ［节目单：v3］"));
+    screenshot(*about, "about-window.png");
 }
 
 TEST(TVscreenOnline, AFailedUpdateKeepsThePanelOpenUntilUpdateCancel)
@@ -197,6 +212,7 @@ TEST(TVscreenOnline, AFailedUpdateKeepsThePanelOpenUntilUpdateCancel)
     EXPECT_EQ(promptLines(w), (QStringList{u8("-->开始连接升级文件"), u8("-->连接失败，无法升级！"),
                                            u8("-->请点击取消升级退出。"), QString()}));
     EXPECT_TRUE(w.Update_Prompt_Box()->isVisible());
+    screenshot(w, "update-failed.png");
     EXPECT_TRUE(answerer.texts.isEmpty());
     EXPECT_EQ(readBytes(rig.programDir + "/tv.zqv"), before);
     EXPECT_TRUE(rig.rebuiltFrom.isEmpty());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTimer>
 
 using namespace kestova;
@@ -497,4 +498,40 @@ TEST(ChannelListUpdate, OtherLocalesUpdateWithoutTextsOrMessages)
     EXPECT_EQ(failing.start(), Outcome::NoUsableList);
     EXPECT_TRUE(failing.listUnchanged());
     EXPECT_EQ(failing.view.log, (QStringList{"scroll reset", "busy", "idle"}));
+}
+
+namespace {
+
+QStringList *capturedLog = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (capturedLog && QLatin1String(context.category) == QLatin1String("kestova.update"))
+        capturedLog->append(text);
+}
+
+} // namespace
+
+TEST(ChannelListUpdate, DiagnosticsAreSilentUntilAskedFor)
+{
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+
+    UpdateRig quiet;
+    quiet.serve("###v3#%%%");
+    EXPECT_EQ(quiet.start(), Outcome::NoUsableList);
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("kestova.update.info=true\nkestova.update.warning=true"));
+    UpdateRig told;
+    told.serve("###v3#%%%");
+    EXPECT_EQ(told.start(), Outcome::NoUsableList);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    EXPECT_EQ(log, (QStringList{"fetching the version record from \"" + told.view.address + "\"",
+                                "the answer holds no usable list after the last \"%%%\"",
+                                "update ended: no usable list in the answer"}));
 }
