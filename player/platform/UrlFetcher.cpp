@@ -1,5 +1,6 @@
 #include "platform/UrlFetcher.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,7 +24,7 @@ public:
     FetchJob(QNetworkReply *reply, const FetchLimits &limits, QObject *context,
              std::function<void(UrlBody)> done, QObject *parent)
         : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes), m_context(context),
-          m_done(std::move(done))
+          m_guarded(context != nullptr), m_done(std::move(done))
     {
         m_reply->setParent(this);
         m_answerTimer.setSingleShot(true);
@@ -118,7 +119,7 @@ private:
         // Reported once; the job goes with the event loop's next turn.
         auto done = std::move(m_done);
         m_done = nullptr;
-        const bool contextAlive = !m_context.isNull();
+        const bool contextAlive = !m_guarded || !m_context.isNull();
         deleteLater();
         if (done && contextAlive)
             done(std::move(result));
@@ -138,6 +139,7 @@ private:
     QNetworkReply *m_reply;
     qint64 m_maxBytes;
     QPointer<QObject> m_context;
+    bool m_guarded; // a context was given: report only while it lives
     std::function<void(UrlBody)> m_done;
     QByteArray m_body;
     QString m_failure;
@@ -226,7 +228,7 @@ void HttpUrlFetcher::fetchLater(const QString &url, QObject *context, std::funct
     if (start(url, context, done, &refusal))
         return;
     // Even a refusal is reported from the event loop, as callers expect.
-    QTimer::singleShot(0, context, [done = std::move(done), refusal] {
+    QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done = std::move(done), refusal] {
         UrlBody body;
         body.failure = refusal;
         done(std::move(body));

@@ -59,7 +59,7 @@ public:
     virtual UrlBody fetch(const QString &url, WhileFetching whileFetching) = 0;
 
     // Starts a fetch and returns at once; done runs later from the event
-    // loop, and never once context is gone.
+    // loop, and never once context is gone (a null context: always).
     virtual void fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done) = 0;
 
     // Ends every fetch in progress: each reports a failure.

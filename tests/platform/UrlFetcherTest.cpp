@@ -313,10 +313,13 @@ TEST(GetUrlText, FetchLaterReportsFromTheEventLoopWhileItsContextLives)
         fetcher.fetchLater(server.url("/slow"), &gone, record("gone"));
     }
     fetcher.fetchLater(server.url("/slow"), &context, record("slow"));
+    // Without a context, the report always comes.
+    fetcher.fetchLater(server.url("/page"), nullptr, record("unguarded"));
+    fetcher.fetchLater(QStringLiteral("file:///x"), nullptr, record("unguarded-file"));
     // Nothing is reported from inside the call.
     EXPECT_TRUE(reports.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() == 5; }, 5000));
     QTest::qWait(300);
     reports.sort();
-    EXPECT_EQ(reports, (QStringList{"ftp=failed", "page=page", "slow=late"}));
+    EXPECT_EQ(reports, (QStringList{"ftp=failed", "page=page", "slow=late", "unguarded-file=failed", "unguarded=page"}));
 }
