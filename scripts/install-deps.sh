@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev  # the UndefinedBehaviorSanitizer build of the video tests
   ffmpeg mpv python3 rtsp-server-perl
-  xvfb xauth libgl1-mesa-dri x11-apps imagemagick
+  xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
   fonts-wqy-microhei
 )
 

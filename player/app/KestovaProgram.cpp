@@ -5,7 +5,12 @@
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
+#include "mainwindow/AboutWindow.h"
+#include "mainwindow/NoteForm.h"
+#include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
+#include "app/CatalogueInstall.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
 
@@ -14,7 +19,8 @@
 namespace kestova {
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
-    : m_localeRule(LocaleRule::fromSystem())
+    : m_programDirectory(programDirectory)
+    , m_localeRule(LocaleRule::fromSystem())
     , m_settings(std::make_unique<QtSettingsStore>())
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
@@ -50,7 +56,23 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
+
+    TVscreenOnline::Program online;
+    online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
+    online.updateAddress = [this] { return m_catalogue.listSettings().UpdateAddress; };
+    online.programVersion = [this] { return m_programVersion; };
+    online.rebuildCatalogue = [this](const QString &directory) { rebuildCatalogue(directory); };
+    m_online = new TVscreenOnline(*m_window, m_localeRule, UpdateFolders{m_programDirectory, userDataDirectory()},
+                                  std::move(online));
     return *m_window;
+}
+
+void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
+{
+    m_programDirectory = programDirectory;
+    m_tvPlayer->setBaseDirectory(programDirectory);
+    m_tvPlayer2->setBaseDirectory(programDirectory);
+    loadChannelCatalogue(*m_window, m_catalogue, programDirectory, m_localeRule);
 }
 
 void KestovaProgram::showMainWindow()

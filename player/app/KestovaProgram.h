@@ -17,6 +17,7 @@ class MpvWmpControl;
 class OpenFile;
 class QtFileDialogs;
 class QtSettingsStore;
+class TVscreenOnline;
 class TVscreenPlayback;
 
 // The running program: the settings, the locale rule, the channel catalogue
@@ -42,6 +43,12 @@ public:
     void showMainWindow() override;
 
 private:
+    // The list reading and catalogue build again, as after a list update.
+    void rebuildCatalogue(const QString &programDirectory);
+
+    // Where the list files are read from; the list update may move it to
+    // the per-user folder when the program's own folder is read-only.
+    QString m_programDirectory;
     const LocaleRule m_localeRule;
     ChannelCatalogue m_catalogue;
     VolumeState m_volume;
@@ -54,6 +61,7 @@ private:
     std::unique_ptr<StartForm> m_startForm;
     std::unique_ptr<TVscreen> m_window;
     TVscreenPlayback *m_playback = nullptr; // a child of m_window
+    TVscreenOnline *m_online = nullptr;     // a child of m_window
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
 };

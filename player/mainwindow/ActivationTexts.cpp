@@ -1,5 +1,7 @@
 #include "mainwindow/ActivationTexts.h"
 
+#include "online/UpdateTexts.h"
+
 namespace kestova {
 
 const std::vector<ActivationText> &activationTexts()
@@ -21,10 +23,11 @@ const std::vector<ActivationText> &activationTexts()
         {"Update_Tvlist", P::ToolTip, "节目单在线升级", "升级节目单"},
         {"UpdateStart", P::Caption, "开始升级", "开始升级"},
         {"UpdateCancel", P::Caption, "取消升级", "取消升级"},
-        {"Update_Prompt1", P::Caption, "首先请确定您已经连接到互联网上", "首先请确定您已经连接到互联网上"},
-        {"Update_Prompt2", P::Caption, "升级过程可能会花费几分钟或者", "升级过程可能会花费几分钟或者"},
-        {"Update_Prompt3", P::Caption, "更长时间，在这期间，请不要关", "更长时间，在这期间，请不要关"},
-        {"Update_Prompt4", P::Caption, "闭Kestova或者断开网络连接。", "闭Kestova或者断开网络连接。"},
+        // The update panel's lines at rest, the same the update puts back.
+        {"Update_Prompt1", P::Caption, updatetexts::DefaultLines[0], updatetexts::DefaultLines[0]},
+        {"Update_Prompt2", P::Caption, updatetexts::DefaultLines[1], updatetexts::DefaultLines[1]},
+        {"Update_Prompt3", P::Caption, updatetexts::DefaultLines[2], updatetexts::DefaultLines[2]},
+        {"Update_Prompt4", P::Caption, updatetexts::DefaultLines[3], updatetexts::DefaultLines[3]},
     };
     return texts;
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace kestova {
 
 bool fileExists(const QString &path)
@@ -25,7 +27,9 @@ bool replaceFileAtomically(const QString &path, const QByteArray &data)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // On disk before the rename, so a crash cannot leave an empty file
+    // where the old one was.
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }

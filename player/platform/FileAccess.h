@@ -13,8 +13,8 @@ bool fileExists(const QString &path);
 std::optional<QByteArray> readWholeFile(const QString &path);
 
 // Replaces the file's content in one step: the data goes to a temporary file
-// in the same folder that is renamed over the old one, so a failed write
-// leaves the old file as it was.
+// in the same folder, is flushed to disk and then renamed over the old one,
+// so a failed write leaves the old file as it was.
 bool replaceFileAtomically(const QString &path, const QByteArray &data);
 
 } // namespace kestova

@@ -27,6 +27,24 @@ QString listFilePath(const QString &directory, const QString &fileName)
     return QDir(directory).filePath(fileName);
 }
 
+void copyMissingListFiles(const QString &fromDir, const QString &toDir)
+{
+    QDir().mkpath(toDir);
+    for (const char *name : kListFiles) {
+        const QString from = listFilePath(fromDir, QLatin1String(name));
+        const QString to = listFilePath(toDir, QLatin1String(name));
+        if (QFileInfo::exists(from) && !QFileInfo::exists(to))
+            QFile::copy(from, to);
+    }
+    // The bundled lists name their demo clip relative to the lists.
+    const QDir media(listFilePath(fromDir, QStringLiteral("media")));
+    const QString mediaCopy = listFilePath(toDir, QStringLiteral("media"));
+    for (const QString &clip : media.entryList(QDir::Files)) {
+        QDir().mkpath(mediaCopy);
+        QFile::copy(media.filePath(clip), QDir(mediaCopy).filePath(clip));
+    }
+}
+
 QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir,
                                const QString &installedListsDir)
 {
@@ -34,21 +52,23 @@ QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir
         return exeDir;
 
     QDir().mkpath(userDataDir);
-    if (!holdsListFile(userDataDir)) {
-        for (const char *name : kListFiles) {
-            const QString from = listFilePath(installedListsDir, QLatin1String(name));
-            if (QFileInfo::exists(from))
-                QFile::copy(from, listFilePath(userDataDir, QLatin1String(name)));
-        }
-        // The bundled lists name their demo clip relative to the lists.
-        const QDir media(listFilePath(installedListsDir, QStringLiteral("media")));
-        const QString mediaCopy = listFilePath(userDataDir, QStringLiteral("media"));
-        for (const QString &clip : media.entryList(QDir::Files)) {
-            QDir().mkpath(mediaCopy);
-            QFile::copy(media.filePath(clip), QDir(mediaCopy).filePath(clip));
-        }
-    }
+    if (!holdsListFile(userDataDir))
+        copyMissingListFiles(installedListsDir, userDataDir);
     return userDataDir;
+}
+
+QString listWriteDirectory(const QString &programDir, const QString &userDataDir)
+{
+    const QFileInfo info(programDir);
+    if (info.isDir() && info.isWritable())
+        return programDir;
+    QDir().mkpath(userDataDir);
+    return userDataDir;
+}
+
+QString userDataDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString programDirectory()
@@ -56,9 +76,7 @@ QString programDirectory()
     const QString exeDir = QCoreApplication::applicationDirPath();
     // Installed layout: <prefix>/bin/kestova with lists in <prefix>/share/kestova.
     const QString installed = QDir(exeDir).absoluteFilePath(QStringLiteral("../share/kestova"));
-    return chooseProgramDirectory(exeDir,
-                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                                  QDir::cleanPath(installed));
+    return chooseProgramDirectory(exeDir, userDataDirectory(), QDir::cleanPath(installed));
 }
 
 } // namespace kestova

@@ -19,6 +19,20 @@ QString programDirectory();
 QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir,
                                const QString &installedListsDir);
 
+// The per-user data folder (the application's data location).
+QString userDataDirectory();
+
+// Where the list update writes "tv.zqv" when the lists were read from
+// programDir: that folder while it is writable, otherwise the per-user
+// folder (created as needed). The rule above picks the per-user folder whenever the executable's
+// folder is not writable, so a list written there is the one the next start
+// reads.
+QString listWriteDirectory(const QString &programDir, const QString &userDataDir);
+
+// Copies into toDir the list files and demo clips of fromDir that toDir
+// lacks; nothing present in toDir is overwritten. Creates toDir as needed.
+void copyMissingListFiles(const QString &fromDir, const QString &toDir);
+
 // "av.txt" / "tv.zqv" joined to a directory.
 QString listFilePath(const QString &directory, const QString &fileName);
 

@@ -1,5 +1,7 @@
 #include "platform/ProgramDirectory.h"
 
+#include "support/ReadOnlyFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -53,4 +55,40 @@ TEST(ProgramDirectory, InstalledCopyIsSeededIntoTheUserFolderOnce)
     writeFile(user + "/tv.zqv", "updated");
     EXPECT_EQ(chooseProgramDirectory(exe, user, shared), user);
     EXPECT_EQ(readFile(user + "/tv.zqv"), "updated");
+}
+
+TEST(ProgramDirectory, TheUpdateWritesWhereTheNextStartReads)
+{
+    QTemporaryDir root;
+    const QString exe = root.filePath("bin"), user = root.filePath("user"), shared = root.filePath("share");
+    QDir().mkpath(exe);
+    writeFile(exe + "/tv.zqv", "x");
+
+    // A writable program directory takes the new list itself.
+    EXPECT_EQ(listWriteDirectory(exe, user), exe);
+    EXPECT_EQ(listWriteDirectory(root.filePath("no-such-folder"), user), user);
+
+    kestova::test::ReadOnlyFolder readOnly(exe);
+    if (!readOnly.effective())
+        GTEST_SKIP() << "no way to make a folder read-only for this process";
+    EXPECT_EQ(listWriteDirectory(exe, user), user);
+    // ...and the start-up's rule then reads the per-user folder too.
+    EXPECT_EQ(chooseProgramDirectory(exe, user, shared), user);
+}
+
+TEST(ProgramDirectory, MissingListFilesAreCopiedAndPresentOnesKept)
+{
+    QTemporaryDir root;
+    const QString from = root.filePath("from"), to = root.filePath("to/nested");
+    QDir().mkpath(from + "/media");
+    writeFile(from + "/av.txt", "plain");
+    writeFile(from + "/tv.zqv", "old list");
+    writeFile(from + "/media/demo.mp4", "clip");
+    QDir().mkpath(to);
+    writeFile(to + "/tv.zqv", "new list");
+
+    copyMissingListFiles(from, to);
+    EXPECT_EQ(readFile(to + "/av.txt"), "plain");
+    EXPECT_EQ(readFile(to + "/tv.zqv"), "new list");
+    EXPECT_EQ(readFile(to + "/media/demo.mp4"), "clip");
 }

@@ -1,5 +1,6 @@
 // kestova-list run as a process, as a list maker would run it.
 #include "catalogue/ChannelListFormat.h"
+#include "catalogue/UpdateServerText.h"
 
 #include "platform/TextCodec.h"
 
@@ -219,5 +220,97 @@ TEST(ListTool, WrongCommandLinesExitWithUsageStatus)
         EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("kestova-list: ")) << run.err.constData();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
+    }
+}
+
+TEST(ListTool, PublishWritesTheServerTextForAList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = dir.filePath("records.txt");
+    const QString zqv = dir.filePath("tv.zqv");
+    ASSERT_TRUE(writeFile(in, records));
+    ASSERT_EQ(runTool({"encode", "--version", "2026.12.01", "--update", "http://127.0.0.1:8080/tvlist.txt", in,
+                       "-o", zqv})
+                  .status,
+              0);
+    const QByteArray file = readFile(zqv);
+
+    const ToolRun plain = runTool({"publish", zqv});
+    ASSERT_EQ(plain.status, 0) << plain.err.constData();
+    EXPECT_TRUE(plain.err.isEmpty());
+    EXPECT_EQ(plain.out, "###2026.12.01#\r\n%%%" + file + "\r\n");
+    const ToolRun noted = runTool({"publish", zqv, "--note"});
+    ASSERT_EQ(noted.status, 0) << noted.err.constData();
+    EXPECT_EQ(noted.out, "###2026.12.01#\r\n#note#\r\n%%%" + file + "\r\n");
+
+    // What the update reads from it: a version record naming this list, the
+    // notice only when asked, and the file itself as the new list.
+    for (const ToolRun &run : {plain, noted}) {
+        const UpdateServerText served(run.out);
+        EXPECT_TRUE(served.hasVersionRecord());
+        EXPECT_TRUE(served.listsVersion("2026.12.01"));
+        EXPECT_FALSE(served.listsVersion("2026.11.01"));
+        EXPECT_EQ(served.newList(), file);
+    }
+    EXPECT_FALSE(UpdateServerText(plain.out).asksForNotice());
+    EXPECT_TRUE(UpdateServerText(noted.out).asksForNotice());
+
+    // A file the update wrote (with its line break) publishes the same text.
+    ASSERT_TRUE(writeFile(zqv, file + "\r\n"));
+    EXPECT_EQ(runTool({"publish", zqv}).out, plain.out);
+}
+
+TEST(ListTool, PublishRefusesAListTheUpdateWouldMisread)
+{
+    // Lists as the encoder would write them, but with texts the update
+    // reacts to; the checks of encode do not stop these.
+    const auto list = [](const char *records, const char *version, const char *reserved = "") {
+        ScrambledList l;
+        l.recordText = QString::fromUtf8(records);
+        l.F1 = QString::fromUtf8(version);
+        l.F5 = QString::fromUtf8(reserved);
+        return writeScrambledList(l);
+    };
+    struct Case
+    {
+        QByteArray file;
+        const char *mentions;
+    };
+    // A field's characters are stored shifted by ten: "///" becomes "%%%".
+    const ScrambledListWrite percentField = list("a|u|m", "v1", "a///b");
+    const ScrambledListWrite percentTag = list("a|u|m", "v%%%1");
+    ASSERT_TRUE(percentField.ok() && percentTag.ok());
+    ASSERT_TRUE(percentField.bytes.contains("%%%"));
+    // A server-side edit that put a notice marker into the trailer.
+    QByteArray noticeFile = list("a|u|m", "v1").bytes;
+    noticeFile.replace("###", "###note#");
+    ASSERT_TRUE(readScrambledList(noticeFile).has_value());
+    const Case cases[] = {
+        {"abcdefg#e5#e4#e3#e2#v1#", "not a usable channel list"},
+        {"abcdefg###e4#e3#e2#v1#", "not a usable channel list"},
+        {"", "not a usable channel list"},
+        {list("a|u|m", "").bytes, "no version tag"},
+        {percentField.bytes, "\"%%%\""},
+        {percentTag.bytes, "\"%%%\""},
+        {noticeFile, "\"#note#\""},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString zqv = dir.filePath("tv.zqv");
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeFile(zqv, c.file));
+        const ToolRun run = runTool({"publish", zqv});
+        EXPECT_EQ(run.status, 1) << c.mentions;
+        EXPECT_TRUE(run.out.isEmpty()) << c.mentions;
+        expectOneErrorLine(run, c.mentions);
+    }
+    const ToolRun missing = runTool({"publish", dir.filePath("missing.zqv")});
+    EXPECT_EQ(missing.status, 1);
+    expectOneErrorLine(missing, "cannot read");
+    for (const QStringList &args : {QStringList{"publish"}, QStringList{"publish", zqv, zqv}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+        expectOneErrorLine(run, "usage: kestova-list publish");
     }
 }

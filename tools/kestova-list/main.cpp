@@ -4,6 +4,8 @@
 //                                         and the five trailer fields
 //   kestova-list encode [options] [<records.txt>|-] -o <tv.zqv>
 //   kestova-list plain <av.txt>           the plain list's records, one per line
+//   kestova-list publish <tv.zqv> [--note] the text an update server serves
+//                                         for that list, on stdout
 //
 // All text output is UTF-8. Errors are one line on stderr; the exit status is
 // 1 for unreadable or unusable input and 2 for a wrong command line.
@@ -11,6 +13,7 @@
 #include "ListTool.h"
 
 #include "catalogue/ChannelListFormat.h"
+#include "catalogue/UpdateServerText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -92,6 +95,19 @@ int plain(const QString &path)
     return 0;
 }
 
+int publish(const QString &path, bool notice)
+{
+    QString error;
+    const auto bytes = readInput(path, &error);
+    if (!bytes)
+        return fail(ExitBadInput, error);
+    const ServerTextBuild text = buildServerText(*bytes, notice);
+    if (!text.ok())
+        return fail(ExitBadInput, QStringLiteral("cannot publish %1: %2").arg(path, text.error));
+    std::fwrite(text.bytes.constData(), 1, size_t(text.bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : fail(ExitBadInput, QStringLiteral("cannot write standard output"));
+}
+
 int encode(const QString &recordsPath, const ScrambledList &trailer, const QString &outputPath)
 {
     QString error;
@@ -132,9 +148,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads and writes Kestova channel-list files."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("decode, encode or plain"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("decode, encode, plain or publish"));
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("decode: a tv.zqv; plain: an av.txt; encode: a records file "
+                                 QStringLiteral("decode, publish: a tv.zqv; plain: an av.txt; encode: a records file "
                                                 "(name|sources|flags per line, UTF-8; - or none for stdin)"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("encode: the list version tag."),
                                      QStringLiteral("tag"));
@@ -149,7 +165,9 @@ int main(int argc, char **argv)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("encode: the tv.zqv to write (stdout when absent)."),
                                     QStringLiteral("file"));
-    parser.addOptions({version, site, update, reserved4, reserved5, output});
+    const QCommandLineOption note(QStringLiteral("note"),
+                                  QStringLiteral("publish: have the update open the notice window."));
+    parser.addOptions({version, site, update, reserved4, reserved5, output, note});
     if (!parser.parse(app.arguments()))
         return fail(ExitUsage, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -164,6 +182,11 @@ int main(int argc, char **argv)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list %1 <file>").arg(command));
         return command == QLatin1StringView("decode") ? decode(args[1]) : plain(args[1]);
     }
+    if (command == QLatin1StringView("publish")) {
+        if (args.size() != 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list publish <tv.zqv> [--note]"));
+        return publish(args[1], parser.isSet(note));
+    }
     if (command == QLatin1StringView("encode")) {
         if (args.size() > 2)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list encode [options] [<records.txt>|-]"));
@@ -175,7 +198,7 @@ int main(int argc, char **argv)
         trailer.F5 = parser.value(reserved5);
         return encode(args.value(1, QStringLiteral("-")), trailer, parser.value(output));
     }
-    return fail(ExitUsage, command.isEmpty() ? QStringLiteral("no command; use decode, encode or plain (--help)")
-                                             : QStringLiteral("unknown command %1; use decode, encode or plain")
-                                                   .arg(command));
+    return fail(ExitUsage, command.isEmpty()
+                               ? QStringLiteral("no command; use decode, encode, plain or publish (--help)")
+                               : QStringLiteral("unknown command %1; use decode, encode, plain or publish").arg(command));
 }

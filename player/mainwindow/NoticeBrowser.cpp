@@ -1,0 +1,92 @@
+#include "mainwindow/NoticeBrowser.h"
+
+#include "mainwindow/NoticePage.h"
+#include "platform/UrlFetcher.h"
+#include "platform/UrlOpener.h"
+
+#include <QTextDocument>
+
+namespace kestova {
+namespace {
+
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+} // namespace
+
+NoticeBrowser::NoticeBrowser(UrlFetcher &fetcher, UrlOpener &opener, QWidget *parent)
+    : QTextBrowser(parent), m_fetcher(fetcher), m_opener(opener)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        m_opener.openUrl(m_pageUrl.resolved(link));
+    });
+}
+
+void NoticeBrowser::Navigate(const QString &url)
+{
+    const int generation = ++m_generation;
+    m_images.clear();
+    m_requested.clear();
+    clear();
+    m_pageUrl = QUrl(url);
+    if (!isWebUrl(m_pageUrl)) {
+        Q_EMIT pageFinished(false);
+        return;
+    }
+    m_fetcher.fetchLater(url, this, [this, generation](UrlBody body) {
+        if (generation != m_generation)
+            return;
+        const bool loaded = body.ok();
+        if (loaded) {
+            document()->setBaseUrl(m_pageUrl);
+            // The rich-text engine runs no script and shows none.
+            setHtml(decodeNoticePage(body.bytes, body.contentType));
+        }
+        Q_EMIT pageFinished(loaded);
+    });
+}
+
+QVariant NoticeBrowser::loadResource(int type, const QUrl &name)
+{
+    // Only the page's images are loaded; style sheets and anything local
+    // stay out.
+    if (type != QTextDocument::ImageResource)
+        return {};
+    const QUrl url = m_pageUrl.resolved(name);
+    if (!isWebUrl(url))
+        return {};
+    const auto found = m_images.constFind(url);
+    if (found != m_images.constEnd())
+        return *found;
+    fetchImage(name, url);
+    return {};
+}
+
+void NoticeBrowser::fetchImage(const QUrl &name, const QUrl &url)
+{
+    if (m_requested.contains(url) || m_requested.size() >= MaxImages)
+        return;
+    m_requested.insert(url);
+    const int generation = m_generation;
+    m_fetcher.fetchLater(url.toString(), this, [this, generation, name, url](UrlBody body) {
+        if (generation != m_generation || !body.ok())
+            return;
+        QImage image;
+        if (!image.loadFromData(body.bytes))
+            return;
+        m_images.insert(url, image);
+        document()->addResource(QTextDocument::ImageResource, name, image);
+        // Laid out again with the image's own size.
+        document()->markContentsDirty(0, document()->characterCount());
+        viewport()->update();
+        Q_EMIT imageArrived(url);
+    });
+}
+
+} // namespace kestova

@@ -1,0 +1,240 @@
+#include "platform/UrlFetcher.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace kestova {
+namespace {
+
+// The agent name the program has always sent.
+const QByteArray UserAgent = QByteArrayLiteral("VB Project");
+
+// One request and its body. Lives as a child of the fetcher's manager and
+// deletes itself once it has reported.
+class FetchJob final : public QObject
+{
+    Q_OBJECT
+public:
+    FetchJob(QNetworkReply *reply, const FetchLimits &limits, QObject *context,
+             std::function<void(UrlBody)> done, QObject *parent)
+        : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes), m_context(context),
+          m_guarded(context != nullptr), m_done(std::move(done))
+    {
+        m_reply->setParent(this);
+        m_answerTimer.setSingleShot(true);
+        m_transferTimer.setSingleShot(true);
+        connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+            fail(QStringLiteral("no answer within %1 ms").arg(m_answerTimer.interval()));
+        });
+        connect(&m_transferTimer, &QTimer::timeout, this, [this] {
+            fail(QStringLiteral("transfer not done within %1 ms").arg(m_transferTimer.interval()));
+        });
+        m_answerTimer.start(limits.answerTimeoutMs);
+        m_transferTimer.start(limits.transferTimeoutMs);
+
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &FetchJob::headersArrived);
+        connect(m_reply, &QNetworkReply::readyRead, this, &FetchJob::readBody);
+        connect(m_reply, &QNetworkReply::finished, this, &FetchJob::replyFinished);
+    }
+
+    // Ends the request now; it reports the failure. Not for use inside the
+    // reply's own signals (see failSoon).
+    void fail(const QString &why)
+    {
+        if (m_failure.isEmpty())
+            m_failure = why;
+        if (m_reply->isRunning())
+            m_reply->abort(); // finished follows at once
+    }
+
+private:
+    // Inside the reply's own signals the network layer is still working on
+    // it, so the abort waits for the event loop.
+    void failSoon(const QString &why)
+    {
+        if (m_failure.isEmpty())
+            m_failure = why;
+        QMetaObject::invokeMethod(
+            this, [this] { fail(m_failure); }, Qt::QueuedConnection);
+    }
+
+    void headersArrived()
+    {
+        m_answerTimer.stop();
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxBytes)
+            failSoon(QStringLiteral("the body of %1 bytes is larger than %2").arg(length.toLongLong()).arg(m_maxBytes));
+    }
+
+    void readBody()
+    {
+        m_answerTimer.stop();
+        if (!m_reply->isOpen())
+            return; // aborted: nothing more to read
+        if (!m_failure.isEmpty()) {
+            m_reply->readAll(); // dropped: the request is ending
+            return;
+        }
+        m_body += m_reply->readAll();
+        if (m_body.size() > m_maxBytes) {
+            m_body.clear();
+            failSoon(QStringLiteral("the body is larger than %1 bytes").arg(m_maxBytes));
+        }
+    }
+
+    void replyFinished()
+    {
+        m_answerTimer.stop();
+        m_transferTimer.stop();
+        readBody();
+
+        UrlBody result;
+        const QNetworkReply::NetworkError error = m_reply->error();
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // Errors 201..299 and 401..499 are HTTP answers with an error status:
+        // their bodies arrived like any other.
+        const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+        if (m_failure.isEmpty() && error == QNetworkReply::NoError && bodyCutShort())
+            m_failure = QStringLiteral("the connection closed after %1 of %2 bytes")
+                            .arg(m_body.size())
+                            .arg(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        if (!m_failure.isEmpty()) {
+            result.failure = m_failure;
+        } else if (error == QNetworkReply::NoError || (statusError && status.isValid())) {
+            result.received = true;
+            result.status = status.toInt();
+            result.contentType = m_reply->rawHeader("Content-Type");
+            result.bytes = std::move(m_body);
+        } else {
+            result.failure = m_reply->errorString();
+        }
+
+        // Reported once; the job goes with the event loop's next turn.
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        const bool contextAlive = !m_guarded || !m_context.isNull();
+        deleteLater();
+        if (done && contextAlive)
+            done(std::move(result));
+    }
+
+    // Fewer bytes than announced: the server broke off. (A compressed body
+    // is announced by its compressed length, so it is not compared.)
+    bool bodyCutShort() const
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!length.isValid() || !(encoding.isEmpty() || encoding == "identity"))
+            return false;
+        return m_body.size() < length.toLongLong();
+    }
+
+    QNetworkReply *m_reply;
+    qint64 m_maxBytes;
+    QPointer<QObject> m_context;
+    bool m_guarded; // a context was given: report only while it lives
+    std::function<void(UrlBody)> m_done;
+    QByteArray m_body;
+    QString m_failure;
+    QTimer m_answerTimer;
+    QTimer m_transferTimer;
+};
+
+bool isFetchedScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+HttpUrlFetcher::HttpUrlFetcher(FetchLimits limits) : m_limits(limits) {}
+
+HttpUrlFetcher::~HttpUrlFetcher()
+{
+    abortAll();
+}
+
+void HttpUrlFetcher::abortAll()
+{
+    if (!m_manager)
+        return;
+    for (FetchJob *job : m_manager->findChildren<FetchJob *>(Qt::FindDirectChildrenOnly))
+        job->fail(QStringLiteral("aborted"));
+}
+
+QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::function<void(UrlBody)> done,
+                               QString *refusal)
+{
+    const QUrl target(url, QUrl::StrictMode);
+    if (!target.isValid() || !isFetchedScheme(target) || target.host().isEmpty()) {
+        *refusal = QStringLiteral("not an http or https address: \"%1\"").arg(url);
+        return nullptr;
+    }
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
+
+    QNetworkRequest request(target);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
+    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    QNetworkReply *reply = m_manager->get(request);
+    return new FetchJob(reply, m_limits, context, std::move(done), m_manager.get());
+}
+
+UrlBody HttpUrlFetcher::fetch(const QString &url, WhileFetching whileFetching)
+{
+    // Only locals after the loop: a handler run inside it may destroy this
+    // fetcher, which makes the job report and the loop end.
+    QEventLoop loop;
+    UrlBody result;
+    bool reported = false;
+    QString refusal;
+    QPointer<QObject> job = start(
+        url, &loop,
+        [&](UrlBody body) {
+            result = std::move(body);
+            reported = true;
+            loop.quit();
+        },
+        &refusal);
+    if (!job) {
+        result.failure = refusal;
+        return result;
+    }
+    loop.exec(whileFetching == WhileFetching::HoldUserInput ? QEventLoop::ExcludeUserInputEvents
+                                                            : QEventLoop::AllEvents);
+    if (!reported) {
+        // The loop was ended from outside (the program is quitting).
+        if (job)
+            qobject_cast<FetchJob *>(job.data())->fail(QStringLiteral("interrupted"));
+        result = {};
+        result.failure = QStringLiteral("interrupted");
+    }
+    return result;
+}
+
+void HttpUrlFetcher::fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done)
+{
+    QString refusal;
+    if (start(url, context, done, &refusal))
+        return;
+    // Even a refusal is reported from the event loop, as callers expect.
+    QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done = std::move(done), refusal] {
+        UrlBody body;
+        body.failure = refusal;
+        done(std::move(body));
+    });
+}
+
+} // namespace kestova
+
+#include "UrlFetcher.moc"

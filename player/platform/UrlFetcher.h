@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace kestova {
+
+// The body of one HTTP(S) answer, read whole.
+struct UrlBody
+{
+    // An HTTP answer arrived whole, whatever its status.
+    bool received = false;
+    int status = 0;          // HTTP status code of the final answer
+    QByteArray contentType;  // its Content-Type header
+    QByteArray bytes;        // the body, undecoded
+    QString failure;         // why nothing usable arrived, for diagnostics
+
+    // A whole 2xx answer: the body is what the server meant to serve.
+    bool ok() const { return received && status >= 200 && status < 300; }
+};
+
+// What a blocking fetch lets run while it waits.
+enum class WhileFetching {
+    // Every pending event: the windows stay usable (clicks included).
+    ProcessAllEvents,
+    // Timers, sockets and repaints, but no mouse or key input: those wait in
+    // the queue until the fetch is over.
+    HoldUserInput,
+};
+
+// Bounds of one fetch, so a dead or hostile server can neither hang the
+// caller nor fill its memory.
+struct FetchLimits
+{
+    int answerTimeoutMs = 10000;         // request sent -> first answer
+    int transferTimeoutMs = 20000;       // request sent -> last byte
+    qint64 maxBodyBytes = 4 * 1024 * 1024; // a longer body is a failure
+    int maxRedirects = 5;
+};
+
+// Fetches web addresses. Only http and https addresses are fetched; anything
+// else fails at once. Failures are never thrown or shown: they come back as
+// a body that is not received.
+class UrlFetcher
+{
+public:
+    virtual ~UrlFetcher() = default;
+
+    // Blocks until the body is read or the fetch has failed, running a local
+    // event loop meanwhile (see WhileFetching). Callers must tolerate other
+    // handlers running inside this call.
+    virtual UrlBody fetch(const QString &url, WhileFetching whileFetching) = 0;
+
+    // Starts a fetch and returns at once; done runs later from the event
+    // loop, and never once context is gone (a null context: always).
+    virtual void fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done) = 0;
+
+    // Ends every fetch in progress: each reports a failure.
+    virtual void abortAll() = 0;
+};
+
+// Over Qt Network. Every request goes to the server (the cache is never
+// used). A fetch in progress when the fetcher is destroyed reports a failure.
+class HttpUrlFetcher final : public UrlFetcher
+{
+public:
+    explicit HttpUrlFetcher(FetchLimits limits = {});
+    ~HttpUrlFetcher() override;
+
+    HttpUrlFetcher(const HttpUrlFetcher &) = delete;
+    HttpUrlFetcher &operator=(const HttpUrlFetcher &) = delete;
+
+    UrlBody fetch(const QString &url, WhileFetching whileFetching) override;
+    void fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done) override;
+    void abortAll() override;
+
+    const FetchLimits &limits() const { return m_limits; }
+
+private:
+    // Starts the request; null (and nothing started) for an address that is
+    // not fetched at all, with the reason in *refusal.
+    QObject *start(const QString &url, QObject *context, std::function<void(UrlBody)> done,
+                   QString *refusal);
+
+    FetchLimits m_limits;
+    std::unique_ptr<QNetworkAccessManager> m_manager; // made on first use
+};
+
+} // namespace kestova
