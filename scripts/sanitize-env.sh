@@ -14,6 +14,10 @@ configure_sanitize_build() {
 
 # Findings stop the program that has them; leaks are checked at every exit,
 # against a suppression file that names only third-party modules.
-export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:check_initialization_order=1:strict_init_order=1"
+# intercept_tls_get_addr=0: up to LLVM 16 the runtime's __tls_get_addr
+# interceptor takes some dynamic TLS blocks for an old glibc layout and reads
+# beside them, and the leak check's tracer then dies at exit now and then
+# ("Tracer caught signal 11") with no leak found.
+export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0"
