@@ -54,7 +54,7 @@ struct Files
 {
     std::optional<QByteArray> av;       // av.txt
     std::optional<QByteArray> zqv;      // tv.zqv
-    std::optional<QByteArray> settings; // the settings file (Orvane/Kestova.conf)
+    std::optional<QByteArray> settings; // the settings file (Orvane/Kestova.ini, an INI file)
 };
 
 struct Case
@@ -152,13 +152,16 @@ const Case kCases[] = {
      }},
     {"a 1 MB channel name",
      [] {
-         const QString name = QString(512 * 1024, QChar(0x9891)); // 频, two bytes in GBK
-         return Files{plainChannel(name, QStringLiteral("http://127.0.0.1:9/a.ts")) + smallPlainList(), {}, {}};
+         // 频, two bytes in GBK; the expanded panel shows the channel list.
+         const QString name = QString(512 * 1024, QChar(0x9891));
+         return Files{plainChannel(name, QStringLiteral("http://127.0.0.1:9/a.ts")) + smallPlainList(), {},
+                      settings("Width=6875\nHeight=7155\nChannel=Show\n")};
      }},
     {"a 1 MB channel name on a Taiwan system",
      [] {
          const QString name = QString(512 * 1024, QChar(0x9891));
-         return Files{{}, scrambled(name + QStringLiteral("|http://127.0.0.1:9/a.ts|m##") + records(1, 3)), {}};
+         return Files{{}, scrambled(name + QStringLiteral("|http://127.0.0.1:9/a.ts|m##") + records(1, 3)),
+                      settings("Width=6875\nHeight=7155\nChannel=Show\n")};
      },
      false, "zh_TW.UTF-8"},
     {"invalid GBK",
@@ -279,7 +282,7 @@ TEST_P(BadFilesStartup, MainWindowAppearsAnswersAndEndsCleanly)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     if (files.settings)
-        writeFile(home.filePath("config/Orvane/Kestova.conf"), *files.settings);
+        writeFile(home.filePath("config/Orvane/Kestova.ini"), *files.settings);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
