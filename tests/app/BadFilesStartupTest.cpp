@@ -63,6 +63,12 @@ struct Case
     std::function<Files()> files;
     bool large = false;
     const char *locale = "zh_CN.UTF-8";
+    // QSettings decodes a serialized value with QDataStream, which reserves
+    // a list by the count it reads: gigabytes that are never touched, or an
+    // allocation that fails and that Qt gives up on. The sanitizer's
+    // allocator would count that as a crash; here it fails as it does in
+    // the program.
+    bool hugeReservation = false;
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -191,7 +197,8 @@ const Case kCases[] = {
          return Files{smallPlainList(), {},
                       settings("Width=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n"
                                "Height=@ByteArray(\\0\\xff)\nChannel=@Variant(\\0\\0\\0\\x7f\\0\\0)\n")};
-     }},
+     },
+     false, "zh_CN.UTF-8", true},
 };
 
 class BadFilesStartup : public ::testing::TestWithParam<Case>
@@ -292,6 +299,8 @@ TEST_P(BadFilesStartup, MainWindowAppearsAnswersAndEndsCleanly)
     environment.remove("LC_ALL");
     environment.remove("LC_MESSAGES");
     environment.remove("QT_LOGGING_RULES");
+    if (c.hugeReservation)
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1");
 
     const QString log = home.filePath("output.txt");
     QProcess kestova;
