@@ -6,6 +6,7 @@
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
+#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
@@ -52,6 +53,7 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window->load();
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
     new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    new KeyboardShortcuts(*m_window);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
