@@ -12,6 +12,7 @@ packages=(
   ffmpeg mpv python3 rtsp-server-perl
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
   fonts-wqy-microhei
+  dbus-daemon dbus-bin playerctl appstream desktop-file-utils man-db
 )
 
 missing=()

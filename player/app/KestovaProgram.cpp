@@ -6,11 +6,13 @@
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
+#include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/CatalogueInstall.h"
+#include "app/DesktopIntegration.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
@@ -52,12 +54,18 @@ TVscreen &KestovaProgram::loadMainWindow()
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
     m_window->load();
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
-    new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
-    new KeyboardShortcuts(*m_window);
+    auto *pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    auto *channels = new ChannelNavigator(*m_window);
+    new KeyboardShortcuts(*m_window, *channels);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
+
+    // The desktop's media controls, and no screen saver while a picture plays.
+    auto *desktop = new DesktopIntegration({*m_window, *channels, m_catalogue, *pointerWidgets, m_volume},
+                                           m_window.get());
+    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &desktop->controls(), &MediaControls::mediaOpened);
 
     TVscreenOnline::Program online;
     online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };

@@ -36,6 +36,9 @@ public:
     MpvPlayback &playback() { return m_playback; }
     const MpvPlayback &playback() const { return m_playback; }
 
+    // A video output configured for a decoded video stream.
+    bool hasVideo() const override { return m_playback.engine().cache().voConfigured; }
+
 protected:
     // name: the player's name in the diagnostics.
     MpvControlBase(const char *name, MpvEngineConfig config, int initialVolume, QObject *parent)

@@ -2,11 +2,10 @@
 
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
+#include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/TVscreen.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
-
-#include <quorvel/DravoButton.h>
 
 #include <QApplication>
 #include <QShortcut>
@@ -14,13 +13,13 @@
 
 namespace kestova {
 
-KeyboardShortcuts::KeyboardShortcuts(TVscreen &window) : QObject(&window), m_window(window)
+KeyboardShortcuts::KeyboardShortcuts(TVscreen &window, ChannelNavigator &channels)
+    : QObject(&window), m_window(window), m_channels(channels)
 {
     m_clock.start();
     m_numberPause.setSingleShot(true);
     m_numberPause.setInterval(int(keys::ChannelNumberEntry::PauseMs));
     connect(&m_numberPause, &QTimer::timeout, this, &KeyboardShortcuts::numberTyped);
-    connect(&window, &TVscreen::channelClicked, this, &KeyboardShortcuts::onChannelStarted);
 
     add(Qt::Key_Space, &KeyboardShortcuts::playOrStop);
     add(Qt::Key_F, &KeyboardShortcuts::fullScreen);
@@ -69,8 +68,7 @@ void KeyboardShortcuts::mute()
 
 void KeyboardShortcuts::stepChannel(int step)
 {
-    if (const auto k = keys::steppedChannel(m_current, step, m_window.channelCount()))
-        clickChannel(*k);
+    m_channels.step(step);
 }
 
 void KeyboardShortcuts::digit(int d)
@@ -78,7 +76,7 @@ void KeyboardShortcuts::digit(int d)
     const auto typed = m_number.type(d, m_clock.elapsed(), m_window.channelCount());
     if (typed.complete) {
         m_numberPause.stop();
-        clickChannel(typed.number);
+        m_channels.start(typed.number);
     } else if (typed.number > 0) {
         m_numberPause.start();
     }
@@ -87,13 +85,12 @@ void KeyboardShortcuts::digit(int d)
 void KeyboardShortcuts::numberTyped()
 {
     if (const auto k = m_number.finish())
-        clickChannel(*k);
+        m_channels.start(*k);
 }
 
 void KeyboardShortcuts::channelBack()
 {
-    if (m_previous > 0)
-        clickChannel(m_previous);
+    m_channels.back();
 }
 
 void KeyboardShortcuts::wheelVolume(int notchesAway)
@@ -114,20 +111,6 @@ void KeyboardShortcuts::openMedia()
 void KeyboardShortcuts::exit()
 {
     Q_EMIT m_window.controls().tv_close->Click();
-}
-
-void KeyboardShortcuts::clickChannel(int k)
-{
-    if (quorvel::DravoButton *button = k >= 1 ? m_window.ChangeChannel(k) : nullptr)
-        Q_EMIT button->Click();
-}
-
-void KeyboardShortcuts::onChannelStarted(int k)
-{
-    if (k == m_current)
-        return;
-    m_previous = m_current;
-    m_current = k;
 }
 
 } // namespace kestova

@@ -10,6 +10,7 @@ class QKeySequence;
 
 namespace kestova {
 
+class ChannelNavigator;
 class TVscreen;
 
 // The main window's keys, each raising the event of the control it stands
@@ -30,11 +31,7 @@ class KeyboardShortcuts : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeyboardShortcuts(TVscreen &window);
-
-    // The channel started last and the one before it (0: none).
-    int currentChannel() const { return m_current; }
-    int previousChannel() const { return m_previous; }
+    KeyboardShortcuts(TVscreen &window, ChannelNavigator &channels);
 
 private:
     void add(const QKeySequence &keys, void (KeyboardShortcuts::*handler)());
@@ -52,12 +49,9 @@ private:
     void wheelVolume(int notchesAway);
     void openMedia();
     void exit();
-    void clickChannel(int k);
-    void onChannelStarted(int k);
 
     TVscreen &m_window;
-    int m_current = 0;
-    int m_previous = 0;
+    ChannelNavigator &m_channels;
     keys::ChannelNumberEntry m_number;
     QElapsedTimer m_clock;
     QTimer m_numberPause;

@@ -5,6 +5,7 @@
 #include "TVscreenTestSupport.h"
 
 #include "catalogue/ChannelCatalogue.h"
+#include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardRules.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/OpenFile.h"
@@ -112,7 +113,8 @@ struct KeyFixture : ScreenFixture
         const LocaleRule rule{LocaleChinesePrc, markBig5};
         playback = new TVscreenPlayback(*screen, catalogue, volume, pointer, rule, &statistics);
         new PointerWidgets(*screen, pointer, volume, rule);
-        keys = new KeyboardShortcuts(*screen);
+        channels = new ChannelNavigator(*screen);
+        keys = new KeyboardShortcuts(*screen, *channels);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
         screen->setOpenFileDialog(dialog.get());
         catalogue.setChannels(buildCatalogue(channelRecords(20), rule, screen->catalogueFrame()).buttons);
@@ -142,6 +144,7 @@ struct KeyFixture : ScreenFixture
     NoStatistics statistics;
     NoFileDialogs dialogs;
     TVscreenPlayback *playback = nullptr;
+    ChannelNavigator *channels = nullptr;
     KeyboardShortcuts *keys = nullptr;
     std::unique_ptr<OpenFile> dialog;
     qsizetype mark = 0;

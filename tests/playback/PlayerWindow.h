@@ -110,7 +110,7 @@ struct PlayerWindow
         window.load();
         installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
         playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
-        new PointerWidgets(window, pointer, volume, rule);
+        pointerWidgets = new PointerWidgets(window, pointer, volume, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
         QObject::connect(openFile.get(), &OpenFile::detached, window.controls().Timer6, &QTimer::stop);
@@ -194,6 +194,7 @@ struct PlayerWindow
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;
     TVscreenPlayback *playback = nullptr; // a child of the window
+    PointerWidgets *pointerWidgets = nullptr; // likewise
     std::unique_ptr<OpenFile> openFile;   // goes before the window
 };
 
