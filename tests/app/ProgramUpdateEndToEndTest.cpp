@@ -189,7 +189,7 @@ TEST(ProgramUpdate, TheProgramUpdatesItsListFromTheServer)
     // For the pictures: the new channels in the expanded panel.
     if (!qEnvironmentVariableIsEmpty("KESTOVA_SCREENSHOT_DIR")) {
         const int baseWidth = window.width();
-        click(window.controls().SwitchSkin);
+        window.switchPanel();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.width() > baseWidth; }, 5000));
         QTest::qWait(200);
         screenshot(window, "updated-list.png");

@@ -146,7 +146,8 @@ TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheProgressBarSeeks)
     EXPECT_FALSE(w.openFile->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
     EXPECT_EQ(w.window.windowTitle(), "Kestova---clip.mp4");
-    ASSERT_GT(w.wmp.duration(), 4.0);
+    // The length arrives with the engine's next property report.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.duration() > 4.0; }, 5000)) << w.wmp.duration();
 
     // A drag to four fifths of the strip jumps to the clip's fifth second.
     QWidget *bar = w.window.controls().Picture3;
