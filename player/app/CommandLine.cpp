@@ -33,9 +33,15 @@ bool isOneOf(const QString &name, const auto &names)
 QStringList withoutToolkitOptions(const QStringList &arguments)
 {
     QStringList kept;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (i == 0 || !argument.startsWith(u'-') || argument == QLatin1StringView("--")) {
+        if (i == 0 || optionsEnded || !argument.startsWith(u'-')) {
+            kept << argument;
+            continue;
+        }
+        if (argument == QLatin1StringView("--")) {
+            optionsEnded = true;
             kept << argument;
             continue;
         }
@@ -94,9 +100,11 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
     const bool parsed = parser.parse(withoutToolkitOptions(arguments));
     if (parser.isSet(help)) {
         line.exit = true;
-        // Without an application object the parser knows no program name.
+        // The usage line names the program as it was called; without an
+        // application object the parser knows no name.
         const QString name = arguments.isEmpty() ? QStringLiteral("kestova") : QFileInfo(arguments.first()).fileName();
-        line.standardOutput = parser.helpText().replace(QStringLiteral("<executable_name>"), name);
+        const QString text = parser.helpText();
+        line.standardOutput = QStringLiteral("Usage: %1 [options] [file or URL...]").arg(name) + text.mid(text.indexOf(u'\n'));
         return line;
     }
     if (parser.isSet(version)) {
