@@ -28,6 +28,9 @@ public:
         QStringList buttons;
     };
     QList<Seen> seen;
+    // Where to save a picture of the first box before it is answered (none
+    // when empty).
+    QString screenshot;
 
 private:
     void answer()
@@ -44,6 +47,8 @@ private:
         }
         seen << s;
         m_answered = box;
+        if (!screenshot.isEmpty() && seen.size() == 1)
+            box->grab().save(screenshot);
         if (chosen)
             QTest::mouseClick(chosen, Qt::LeftButton);
         else
