@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -197,3 +198,32 @@ TEST_F(ProgramOpens, AFileDroppedOnTheWindowPlays)
     EXPECT_EQ(window.windowTitle(), "Kestova---clip.mp4");
     EXPECT_EQ(program->TVPlayer().URL(), media->folder() + "/clip.mp4");
 }
+
+#ifdef KESTOVA_PROGRAM_PATH
+// The program itself, started as a user starts it: "kestova <URL>". What it
+// plays shows in its engine's log.
+TEST_F(ProgramOpens, TheProgramPlaysTheUrlOnItsCommandLine)
+{
+    const QString clip = media->url("clip.mp4");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home->filePath("process-config"));
+    environment.insert("XDG_DATA_HOME", home->filePath("process-data"));
+    environment.insert("QT_LOGGING_RULES", "kestova.engine.debug=true;kestova.open.info=true");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KESTOVA_PROGRAM_PATH), {clip});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray log;
+    const bool played = QTest::qWaitFor(
+        [&] {
+            log += program.readAllStandardError();
+            return log.contains("-> Playing") || program.state() == QProcess::NotRunning;
+        },
+        30000);
+    const bool stillRunning = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    ASSERT_TRUE(played && stillRunning) << log.right(3000).constData();
+    EXPECT_TRUE(log.contains(("playing " + clip).toUtf8())) << log.right(3000).constData();
+}
+#endif
