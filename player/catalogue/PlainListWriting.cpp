@@ -17,9 +17,19 @@ namespace {
 const QString RecordSeparator = QStringLiteral("##");
 const QString SourceSeparator = QStringLiteral("+or+");
 
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool fitsGbk(const QString &text)
 {
-    return fromGbk(toGbk(text)) == text;
+    // GBK holds ASCII as it is; only other text needs the round trip.
+    return isAscii(text) || fromGbk(toGbk(text)) == text;
 }
 
 bool fitsEncoding(const QString &text, PlainListEncoding encoding)
@@ -182,11 +192,15 @@ PlainListAppend appendToPlainList(QByteArrayView fileBytes, const std::vector<Pl
     for (const PlainListChannel &channel : channels) {
         if (!readsBackAs(channel))
             return {{}, QStringLiteral("the channel \"%1\" cannot be written as a record").arg(channel.name)};
-        const QString record = plainListRecord(channel);
-        if (!fitsEncoding(record, encoding))
-            return {{}, QStringLiteral("the channel \"%1\" holds characters the list's GBK encoding lacks")
-                            .arg(channel.name)};
-        added += record;
+        added += plainListRecord(channel);
+    }
+    // One round trip for all records; the channel to blame only when it fails.
+    if (!fitsEncoding(added, encoding)) {
+        for (const PlainListChannel &channel : channels) {
+            if (!fitsEncoding(plainListRecord(channel), encoding))
+                return {{}, QStringLiteral("the channel \"%1\" holds characters the list's GBK encoding lacks")
+                                .arg(channel.name)};
+        }
     }
 
     QByteArray bytes = fileBytes.toByteArray();
