@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreen.h"
 
 #include "mainwindow/ActivationTexts.h"
+#include "mainwindow/DroppedInputs.h"
 #include "mainwindow/OpenDialogPlacement.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
@@ -19,7 +20,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
@@ -45,6 +48,8 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
       m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("TVscreen"));
+    // Files and URLs dropped anywhere on the window, its video included.
+    setAcceptDrops(true);
     m_ui.setupUi(*this, m_tvPlayer, m_tvPlayer2);
     applyDesignedTexts();
     wireControls();
@@ -542,6 +547,29 @@ void TVscreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     skin::paintPanel(painter, rect(), QStringLiteral("window"));
+}
+
+void TVscreen::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedInputs(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TVscreen::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedInputs(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TVscreen::dropEvent(QDropEvent *event)
+{
+    const QStringList inputs = droppedInputs(*event->mimeData());
+    if (inputs.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Handled after the drop has ended (the program connects queued), so the
+    // dragging application is not kept waiting by a question or a fetch.
+    Q_EMIT inputsDropped(inputs);
 }
 
 } // namespace kestova

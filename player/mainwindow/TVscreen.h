@@ -119,6 +119,8 @@ Q_SIGNALS:
     // The window is being unloaded: the program drops its references to
     // its windows and clears its catalogue after this.
     void unloaded();
+    // Files or URLs were dropped on the window (local files as paths).
+    void inputsDropped(const QStringList &inputs);
 
 protected:
     bool event(QEvent *event) override;
@@ -126,6 +128,9 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void wireControls();
