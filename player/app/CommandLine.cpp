@@ -78,6 +78,22 @@ QString externalInput(const QString &argument, const QString &workingDirectory)
     return QFileInfo::exists(absolute) ? absolute : text;
 }
 
+// The main window's keys, as the help lists them.
+QString keysHelp()
+{
+    return QStringLiteral("\nKeys in the main window:\n"
+                          "  Space               Play, or stop while playing\n"
+                          "  F, F11              Full screen (Esc or a double click leaves it)\n"
+                          "  M                   Mute or sound on\n"
+                          "  Up, Page Up         The channel before (wraps to the last)\n"
+                          "  Down, Page Down     The channel after (wraps to the first)\n"
+                          "  0-9                 The channel of that number, typed within 1.5 s\n"
+                          "  Backspace           The channel watched before this one\n"
+                          "  +, -                Volume up or down by 5\n"
+                          "  Ctrl+O              Open a file or URL\n"
+                          "  Ctrl+Q              Quit\n");
+}
+
 CommandLine parseCommandLine(const QStringList &arguments, const QString &workingDirectory)
 {
     QCommandLineParser parser;
@@ -104,7 +120,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
         // application object the parser knows no name.
         const QString name = arguments.isEmpty() ? QStringLiteral("kestova") : QFileInfo(arguments.first()).fileName();
         const QString text = parser.helpText();
-        line.standardOutput = QStringLiteral("Usage: %1 [options] [file or URL...]").arg(name) + text.mid(text.indexOf(u'\n'));
+        line.standardOutput = QStringLiteral("Usage: %1 [options] [file or URL...]").arg(name) + text.mid(text.indexOf(u'\n'))
+            + keysHelp();
         return line;
     }
     if (parser.isSet(version)) {

@@ -21,6 +21,9 @@ struct CommandLine
     QStringList inputs;
 };
 
+// The main window's keys, as --help lists them after the options.
+QString keysHelp();
+
 // Reads the arguments (the program's path first). Needs no application
 // object: the toolkit's own options (-platform, -style, -display...) are
 // passed over, so the result is the same before and after it has taken them.

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setDesktopFileName(QStringLiteral("kestova"));
+    QApplication::setDesktopFileName(QStringLiteral("org.kestova.Kestova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/kestova.svg")));
 
     kestova::KestovaProgram program(kestova::programDirectory());

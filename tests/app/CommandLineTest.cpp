@@ -93,6 +93,9 @@ TEST(CommandLine, TheProgramPrintsHelpAndVersionWithoutADisplay)
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
         const QByteArray out = program.readAllStandardOutput();
         EXPECT_TRUE(out.startsWith(c.out)) << out.constData();
+        // The help ends with the main window's keys.
+        if (QByteArray(c.option) == "--help")
+            EXPECT_TRUE(out.endsWith(keysHelp().toUtf8())) << out.constData();
     }
     QProcess wrong;
     wrong.setProcessEnvironment(environment);
