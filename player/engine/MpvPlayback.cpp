@@ -17,6 +17,10 @@ namespace {
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
+// How long the core may idle, while neither paused nor waiting for the
+// cache, before that counts as buffering: it idles for an instant at the
+// end of every clip, just before the file ends.
+constexpr int kStallMs = 400;
 
 // Options for network sources: trust the streams a container declares
 // instead of reading seconds of a live stream to describe them.
@@ -45,6 +49,12 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
+    m_stallWait.setSingleShot(true);
+    m_stallWait.setInterval(kStallMs);
+    connect(&m_stallWait, &QTimer::timeout, this, [this] {
+        m_stalled = true;
+        updateActivity();
+    });
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -77,6 +87,7 @@ bool MpvPlayback::open(const QString &source)
 {
     m_failures.cancel();
     m_endedNaturally = false;
+    m_endedLength.reset();
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
         refuse(decision.reason);
@@ -200,6 +211,7 @@ void MpvPlayback::stop()
     m_deferredLoads.clear();
     m_renderWait.stop();
     m_endedNaturally = false;
+    m_endedLength.reset();
     if (m_engine.isStarted())
         m_engine.command({QString::fromLatin1(mpvname::Stop)});
     m_loadsInFlight = 0;
@@ -233,6 +245,8 @@ bool MpvPlayback::isLive() const
 
 double MpvPlayback::position() const
 {
+    if (m_endedLength)
+        return *m_endedLength;
     if (!m_loaded)
         return 0;
     return std::max(0.0, m_engine.cache().timePos.value_or(0));
@@ -240,6 +254,8 @@ double MpvPlayback::position() const
 
 double MpvPlayback::length() const
 {
+    if (m_endedLength)
+        return *m_endedLength;
     if (!m_loaded || !m_sizeKnown || isLive())
         return 0;
     return std::max(0.0, m_engine.cache().duration.value_or(0));
@@ -285,6 +301,7 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_failures.entryStarted();
     resetMedium(true);
     m_endedNaturally = false;
+    m_endedLength.reset();
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
     updateActivity();
@@ -308,6 +325,7 @@ void MpvPlayback::onFileLoaded()
 void MpvPlayback::onPlaybackRestart()
 {
     m_restartSeen = true;
+    watchForStall();
     updateActivity();
 }
 
@@ -315,23 +333,26 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
 {
     const bool started = m_restartSeen;
     const bool live = isLive();
+    const double endPosition = length() > 0 ? length() : position();
     m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
-    switch (reason) {
-    case MPV_END_FILE_REASON_EOF:
+    // A medium that played and then ran out while its sound could not be
+    // played (no usable sound device) reached its end all the same.
+    const bool endOfFile = reason == MPV_END_FILE_REASON_EOF
+                           || (reason == MPV_END_FILE_REASON_ERROR
+                               && error == MPV_ERROR_AO_INIT_FAILED && started);
+    if (endOfFile) {
         if (m_network && live && started) {
             beginFailure(0, true, true);
         } else {
             m_endedNaturally = true;
+            m_endedLength = endPosition;
             emit mediaEnded();
         }
-        break;
-    case MPV_END_FILE_REASON_ERROR:
+    } else if (reason == MPV_END_FILE_REASON_ERROR) {
         beginFailure(error, false, started);
-        break;
-    default: // stop, quit, redirect: asked for, nothing to report
-        break;
     }
+    // Other reasons (stop, quit, redirect) were asked for: nothing to report.
     updateActivity();
 }
 
@@ -356,6 +377,8 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 
 void MpvPlayback::resetMedium(bool active)
 {
+    m_stallWait.stop();
+    m_stalled = false;
     ++m_medium;
     m_active = active;
     m_loaded = false;
@@ -382,10 +405,12 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     switch (property) {
     case MpvProperty::Pause:
         m_paused = cache.pause;
+        watchForStall();
         updateActivity();
         break;
     case MpvProperty::PausedForCache:
     case MpvProperty::CoreIdle:
+        watchForStall();
         updateActivity();
         break;
     case MpvProperty::VoConfigured:
@@ -401,6 +426,18 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     }
 }
 
+void MpvPlayback::watchForStall()
+{
+    const MpvPropertyCache &cache = m_engine.cache();
+    const bool idleAlone = m_restartSeen && cache.coreIdle && !cache.pause && !cache.pausedForCache;
+    if (!idleAlone) {
+        m_stallWait.stop();
+        m_stalled = false;
+    } else if (!m_stalled && !m_stallWait.isActive()) {
+        m_stallWait.start();
+    }
+}
+
 void MpvPlayback::updateActivity()
 {
     const MpvPropertyCache &cache = m_engine.cache();
@@ -410,7 +447,7 @@ void MpvPlayback::updateActivity()
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
-        else if (!m_restartSeen || cache.pausedForCache || cache.coreIdle)
+        else if (!m_restartSeen || cache.pausedForCache || (cache.coreIdle && m_stalled))
             now = Activity::Buffering;
         else
             now = Activity::Playing;
