@@ -45,6 +45,7 @@ qint64 firstVideoTrack(const QVariantList &tracks)
 MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *parent)
     : QObject(parent), m_engine(std::move(handle))
 {
+    m_clock.start();
     connect(&m_failures, &MpvFailureWatch::classified, this, &MpvPlayback::onClassified);
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
@@ -278,12 +279,20 @@ int MpvPlayback::bitRate() const
     if (!m_loaded)
         return 0;
     // The streams' own rates are known only from keyframes some way apart;
-    // until then the rate the cache receives at stands in.
+    // until then a file's size over its length, or for a live stream the
+    // rate its bytes arrive at, stands in.
     const MpvPropertyCache &cache = m_engine.cache();
-    const double streams = cache.videoBitrate + cache.audioBitrate;
-    if (streams > 0)
-        return int(std::lround(streams));
-    return int(std::lround(cache.cacheSpeed * 8));
+    BitRateReadings r;
+    r.hasVideo = !cache.videoCodec.isEmpty();
+    r.hasAudio = !cache.audioCodec.isEmpty();
+    r.videoBitrate = cache.videoBitrate;
+    r.audioBitrate = cache.audioBitrate;
+    const double seconds = cache.duration.value_or(0);
+    if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
+        r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
+    r.inputBitsPerSecond = m_inputRate.bitsPerSecond(m_clock.elapsed());
+    r.cacheBitsPerSecond = cache.cacheSpeed * 8.0;
+    return estimateBitRate(r);
 }
 
 void MpvPlayback::refuse(const QString &reason)
@@ -302,6 +311,7 @@ void MpvPlayback::onStartFile(qint64 entryId)
     resetMedium(true);
     m_endedNaturally = false;
     m_endedLength.reset();
+    m_inputRate.reset(m_clock.elapsed());
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
     updateActivity();
@@ -312,11 +322,12 @@ void MpvPlayback::onFileLoaded()
 {
     m_loaded = true;
     const quint64 medium = m_medium;
-    m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &) {
+    m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
         if (medium != m_medium)
             return;
         m_sizeKnown = true;
         m_hasSize = error >= 0;
+        m_fileSize = m_hasSize ? size.toLongLong() : 0;
     });
     updateActivity();
     emit mediaLoaded();
@@ -385,6 +396,9 @@ void MpvPlayback::resetMedium(bool active)
     m_restartSeen = false;
     m_sizeKnown = false;
     m_hasSize = false;
+    m_fileSize = 0;
+    if (!active)
+        m_inputRate.clear();
 }
 
 void MpvPlayback::onIdle()
@@ -412,6 +426,10 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     case MpvProperty::CoreIdle:
         watchForStall();
         updateActivity();
+        break;
+    case MpvProperty::StreamPos:
+        if (m_active && cache.streamPos)
+            m_inputRate.addSample(m_clock.elapsed(), qint64(*cache.streamPos));
         break;
     case MpvProperty::VoConfigured:
         if (!cache.voConfigured)

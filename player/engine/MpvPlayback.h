@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/MediaFailure.h"
+#include "engine/MpvBitRate.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -78,7 +80,8 @@ public:
     double length() const;          // seconds, 0 for live or unknown
     bool endedNaturally() const { return m_endedLength.has_value(); }
     int bufferingPercent() const;   // 100 when nothing is being waited for
-    int bitRate() const;            // bits per second, 0 when unknown
+    // Bits per second (MpvBitRate's estimate), 0 when nothing is loaded.
+    int bitRate() const;
 
 Q_SIGNALS:
     void activityChanged(kestova::MpvPlayback::Activity previous,
@@ -130,6 +133,7 @@ private:
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    qint64 m_fileSize = 0;
     bool m_restoringVideo = false;
     bool m_network = false;
     bool m_endedNaturally = false;
@@ -139,6 +143,8 @@ private:
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
     MpvFailureWatch m_failures;
+    QElapsedTimer m_clock;
+    InputRateMeter m_inputRate;
 
     // Where video is rendered, loads wait for the video widget's render
     // context: a video chain started without one is dropped for the file.

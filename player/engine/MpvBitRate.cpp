@@ -1,0 +1,88 @@
+#include "engine/MpvBitRate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestova {
+
+void InputRateMeter::reset(qint64 startMs)
+{
+    m_samples.clear();
+    m_startMs = startMs;
+}
+
+void InputRateMeter::clear()
+{
+    m_samples.clear();
+    m_startMs.reset();
+}
+
+void InputRateMeter::addSample(qint64 ms, qint64 bytes)
+{
+    if (bytes < 0)
+        return;
+    // The position went back (a seek, a reconnect): measure afresh from here.
+    if (!m_samples.empty() && bytes < m_samples.back().bytes)
+        m_samples.clear();
+    if (!m_samples.empty() && ms <= m_samples.back().ms) {
+        m_samples.back().bytes = bytes;
+        return;
+    }
+    m_samples.push_back({ms, bytes});
+    // Keep one sample at or before the window's start as its base.
+    while (m_samples.size() > 2 && m_samples[1].ms <= ms - WindowMs)
+        m_samples.pop_front();
+}
+
+std::optional<double> InputRateMeter::bitsPerSecond(qint64 nowMs) const
+{
+    if (m_samples.empty())
+        return std::nullopt;
+    const Sample &last = m_samples.back();
+    // The window's base: the newest sample at or before its start, else the
+    // first sample (what arrived before it, while the source was being
+    // opened and probed, came in a burst and is left out).
+    Sample base = m_samples.front();
+    for (const Sample &s : m_samples) {
+        if (s.ms > nowMs - WindowMs)
+            break;
+        base = s;
+    }
+    if (nowMs - base.ms < MinimumSpanMs) {
+        // Early on: everything since the medium started.
+        if (!m_startMs || nowMs - *m_startMs < MinimumSpanMs)
+            return std::nullopt;
+        base = {*m_startMs, 0};
+    }
+    const double seconds = double(nowMs - base.ms) / 1000.0;
+    return double(last.bytes - base.bytes) * 8.0 / seconds;
+}
+
+namespace {
+
+int toInt(double bitsPerSecond)
+{
+    if (!std::isfinite(bitsPerSecond) || bitsPerSecond <= 0)
+        return 0;
+    return int(std::min(std::lround(bitsPerSecond), long(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+int estimateBitRate(const BitRateReadings &r)
+{
+    const bool anyStream = r.hasVideo || r.hasAudio;
+    const bool videoKnown = !r.hasVideo || r.videoBitrate > 0;
+    const bool audioKnown = !r.hasAudio || r.audioBitrate > 0;
+    const double streams = (r.hasVideo ? r.videoBitrate : 0) + (r.hasAudio ? r.audioBitrate : 0);
+    if (anyStream && videoKnown && audioKnown && streams > 0)
+        return toInt(streams);
+    if (r.fileBitsPerSecond && *r.fileBitsPerSecond > 0)
+        return toInt(*r.fileBitsPerSecond);
+    if (r.inputBitsPerSecond && *r.inputBitsPerSecond > 0)
+        return toInt(*r.inputBitsPerSecond);
+    return toInt(std::max({streams, r.videoBitrate + r.audioBitrate, r.cacheBitsPerSecond}));
+}
+
+} // namespace kestova
