@@ -179,7 +179,13 @@ void TVscreen::applyGeometry()
             rect.Left -= m_geometry.Picture5.rect.Left;
             rect.Top -= m_geometry.Picture5.rect.Top;
         }
-        widget->setGeometry(edgesToPixels(rect));
+        QRect pixels = edgesToPixels(rect);
+        // The idle screen lies over TVPlayer's whole picture: its rectangle
+        // ends 15 twips short of the video's right edge, where the last
+        // frame would otherwise stay visible.
+        if (widget == m_ui.Maskit)
+            pixels = pixels.united(edgesToPixels(m_geometry.TVPlayer.rect));
+        widget->setGeometry(pixels);
     }
 }
 

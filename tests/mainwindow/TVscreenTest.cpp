@@ -527,6 +527,31 @@ TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
     EXPECT_FALSE(w.isMutedPictureShown());
 }
 
+TEST(TVscreenPlayers, TheEmptyScreenCoversTheWholeVideo)
+{
+    // No column of the last frame may stay visible beside the empty screen,
+    // whatever the window's size and panel.
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    const QWidget *video = f.TVPlayer.videoWidget();
+    const QWidget *maskit = w.controls().Maskit;
+    for (const QSize size : {QSize(458, 477), QSize(503, 611), QSize(777, 500)}) {
+        for (const bool expanded : {false, true}) {
+            if (w.layout().expanded() != expanded)
+                w.switchPanel();
+            w.resize(size + QSize(expanded ? twipsToPixels(ExtensionWidth) : 0, 0));
+            QCoreApplication::processEvents();
+            const QRect picture = video->geometry() & w.rect();
+            EXPECT_TRUE(maskit->geometry().contains(picture))
+                << size.width() << "x" << size.height() << (expanded ? " expanded" : " base") << ": screen "
+                << maskit->geometry().x() << "," << maskit->geometry().y() << " " << maskit->width() << "x"
+                << maskit->height() << ", video " << picture.x() << "," << picture.y() << " " << picture.width()
+                << "x" << picture.height();
+        }
+    }
+}
+
 TEST(TVscreenPlayers, EmptyScreenFollowsThePlayerState)
 {
     struct Case
