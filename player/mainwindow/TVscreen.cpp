@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
@@ -97,6 +98,9 @@ void TVscreen::wireControls()
             m_tvPlayer.setFullScreen(true);
     });
     connect(m_ui.Maskit2, &PictureBox::DblClick, this, [this] { m_tvPlayer2.SetFullScreen(); });
+    // Without its cover the "r" player's picture takes the double click.
+    if (m_ui.TVPlayer2Video)
+        m_ui.TVPlayer2Video->installEventFilter(this);
     connect(m_ui.tv_open, &SkinImage::MouseDown, this, [this] { openImagePressed(); });
     connect(m_ui.Timer6, &QTimer::timeout, this, [this] {
         placeOpenDialog();
@@ -241,6 +245,16 @@ void TVscreen::switchPanel()
     m_layoutEnabled = true;
 }
 
+bool TVscreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.TVPlayer2Video && event->type() == QEvent::MouseButtonDblClick && !isFullScreen()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_tvPlayer2.SetFullScreen();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TVscreen::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -262,6 +276,10 @@ void TVscreen::activate()
 void TVscreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A video shown full screen covers the window; the layout and the size
+    // it keeps stay as they were, to come back when full screen ends.
+    if (isFullScreen())
+        return;
     const QSize now = event->size();
     // The model keeps its exact twips while the pixel size is the one it
     // maps to (6875 twips stay 6875, not the 6870 of 458 pixels).
@@ -284,7 +302,7 @@ void TVscreen::changeEvent(QEvent *event)
 
 void TVscreen::resizeRule()
 {
-    if (isMinimized() || !m_layoutEnabled)
+    if (isMinimized() || isFullScreen() || !m_layoutEnabled)
         return;
     setVisibleIfChanged(m_ui.SwitchSkin, !isMaximized());
     arrangeControls();
@@ -315,6 +333,11 @@ void TVscreen::fitClicked()
 
 void TVscreen::fullScreenClicked()
 {
+    // Again while a picture is full screen: back to the window.
+    if (isFullScreen()) {
+        showNormal();
+        return;
+    }
     if (m_tvPlayer.playState() == PlayingState)
         m_tvPlayer.setFullScreen(true);
     if (m_tvPlayer2.GetPlayState() == PlayingState)

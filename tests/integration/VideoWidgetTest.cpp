@@ -103,23 +103,32 @@ TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
     MpvWmpControl player(videoConfig());
     QWidget *video = player.videoWidget();
     place(video);
+    // A layer over the picture, as the host's controls lie over it.
+    QWidget cover(&window);
+    cover.setGeometry(0, 0, 100, 100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     player.setURL(media->url("clip.mp4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
     ASSERT_TRUE(showsPicture(video));
+    const auto stackedAbove = [&](const QWidget *upper, const QWidget *lower) {
+        return window.children().indexOf(upper) > window.children().indexOf(lower);
+    };
+    ASSERT_TRUE(stackedAbove(&cover, video));
 
     player.setFullScreen(true);
     EXPECT_EQ(video->window(), &window) << "the video stays in its window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return video->geometry() == window.rect(); }, 3000));
     EXPECT_GT(video->width(), 320);
+    EXPECT_TRUE(stackedAbove(video, &cover)) << "the picture lies over everything";
     EXPECT_TRUE(showsPicture(video)) << "no picture in full screen";
 
-    // Escape brings it back to its place in the main window.
+    // Escape brings it back to its place in the main window, under the layer.
     QTest::keyClick(video, Qt::Key_Escape);
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_EQ(video->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_TRUE(stackedAbove(&cover, video));
     EXPECT_TRUE(showsPicture(video)) << "no picture after leaving full screen";
     EXPECT_EQ(player.playState(), 3);
     EXPECT_TRUE(player.playback().engine().cache().voConfigured);

@@ -335,6 +335,47 @@ TEST(TVscreenCommands, FullScreenAsksThePlayingPlayer)
     }
 }
 
+TEST(TVscreenCommands, TheRealPlayersPictureWithoutItsCoverTakesTheDoubleClick)
+{
+    for (const int realState : {0, 3}) {
+        ScreenFixture f;
+        f.start();
+        f.TVPlayer2.state = realState;
+        QWidget *video = f.TVPlayer2.videoWidget();
+        video->show();
+        video->raise();
+        f.screen->controls().Maskit2->hide();
+        f.log.clear();
+        f.doubleClick(video);
+        EXPECT_EQ(f.log, QStringList{"TVPlayer2.SetFullScreen"}) << realState;
+    }
+}
+
+TEST(TVscreenCommands, AFullScreenWindowKeepsItsLayoutAndTheImageBringsItBack)
+{
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    w.switchPanel();
+    const LayoutModel before = w.layout();
+    const QRect videoRect = f.TVPlayer.videoWidget()->geometry();
+    // As a player's full screen leaves it: the window covers the screen.
+    w.showFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return w.isFullScreen() && w.size() != pixelSize(before.W, before.H); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.layout().W, before.W);
+    EXPECT_EQ(w.layout().H, before.H);
+    EXPECT_EQ(f.TVPlayer.videoWidget()->geometry(), videoRect) << "the layout did not run";
+
+    f.log.clear();
+    Q_EMIT w.controls().tv_fullscreen->Click();
+    EXPECT_FALSE(w.isFullScreen());
+    EXPECT_TRUE(f.log.isEmpty()) << "the players are not asked again: " << f.log.join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return w.size() == pixelSize(before.W, before.H); }));
+    EXPECT_EQ(w.layout().switchSkin, before.switchSkin);
+    EXPECT_EQ(w.layout().TVPlayer, before.TVPlayer);
+}
+
 TEST(TVscreenCommands, PlainImagesRaiseSignals)
 {
     ScreenFixture f;
