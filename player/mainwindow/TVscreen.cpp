@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace kestova {
@@ -30,6 +31,10 @@ namespace kestova {
 namespace {
 
 constexpr int PlayingState = 3;
+
+// The frame a window manager usually draws around a window (a title bar and
+// thin borders), for sizes decided before the window is framed.
+const QMargins EstimatedFrame(4, 30, 4, 4);
 
 void setVisibleIfChanged(QWidget *w, bool visible)
 {
@@ -221,6 +226,10 @@ void TVscreen::load()
     if (placement.expanded)
         switchPanel(); // exactly as a click on SwitchSkin
     m_layoutEnabled = false; // the first activation enables the layout
+    // A size too large for the screen is reduced now with a frame of the
+    // usual size, and once more when the window is up and its frame known.
+    m_unfittedSize = TwipsSize{m_geometry.W, m_geometry.H};
+    fitToScreen(EstimatedFrame);
     arrangeControls();
     m_ui.SwitchSkin->raise();
     m_ui.PlayTime->raise();
@@ -262,9 +271,55 @@ bool TVscreen::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void TVscreen::fitToScreen(const QMargins &frame)
+{
+    const QScreen *on = screen();
+    if (!on || !m_unfittedSize)
+        return;
+    const QRect available = on->availableGeometry();
+    const TwipsSize fitted = kestova::fitToScreen(
+        *m_unfittedSize, {pixelsToTwips(available.width()), pixelsToTwips(available.height())},
+        {pixelsToTwips(frame.left() + frame.right()), pixelsToTwips(frame.top() + frame.bottom())},
+        m_geometry.ext());
+    if (fitted == TwipsSize{m_geometry.W, m_geometry.H})
+        return;
+    // Only the window's size changes: the stored values stay as they are
+    // until the window is closed.
+    LayoutModel m = layout();
+    m.W = fitted.width;
+    m.H = fitted.height;
+    setLayout(m);
+    arrangeControls();
+}
+
+void TVscreen::fitToScreenOnceShown()
+{
+    if (!m_unfittedSize || isFullScreen() || isMaximized())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    fitToScreen(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom()));
+    m_unfittedSize.reset();
+    // Where the window manager left part of the window off the screen, it
+    // comes inside.
+    if (const QScreen *on = screen()) {
+        const QRect available = on->availableGeometry();
+        const QRect now = frameGeometry();
+        if (!available.contains(now) && now.width() <= available.width() && now.height() <= available.height()) {
+            move(std::clamp(now.left(), available.left(), available.right() + 1 - now.width()),
+                 std::clamp(now.top(), available.top(), available.bottom() + 1 - now.height()));
+        }
+    }
+}
+
 void TVscreen::activate()
 {
     m_layoutEnabled = true;
+    // The first activation comes once the window manager has framed the
+    // window: its frame is known now.
+    if (m_unfittedSize)
+        fitToScreenOnceShown();
     m_tvPlayer2.SetActivated(true);
     if (m_rule.isTaiwan()) {
         for (const ActivationText &t : activationTexts())
