@@ -41,22 +41,31 @@ std::optional<double> InputRateMeter::bitsPerSecond(qint64 nowMs) const
         return std::nullopt;
     const Sample &last = m_samples.back();
     // The window's base: the newest sample at or before its start, else the
-    // first sample (what arrived before it, while the source was being
-    // opened and probed, came in a burst and is left out).
+    // first sample.
     Sample base = m_samples.front();
     for (const Sample &s : m_samples) {
         if (s.ms > nowMs - WindowMs)
             break;
         base = s;
     }
-    if (nowMs - base.ms < MinimumSpanMs) {
+    const qint64 span = nowMs - base.ms;
+    if (span < MinimumSpanMs) {
         // Early on: everything since the medium started.
         if (!m_startMs || nowMs - *m_startMs < MinimumSpanMs)
             return std::nullopt;
-        base = {*m_startMs, 0};
+        return double(last.bytes) * 8000.0 / double(nowMs - *m_startMs);
     }
-    const double seconds = double(nowMs - base.ms) / 1000.0;
-    return double(last.bytes - base.bytes) * 8.0 / seconds;
+    double rate = double(last.bytes - base.bytes) * 8000.0 / double(span);
+    // In the first second the demuxer is still catching up with what
+    // arrived while the source was being opened, so the samples read high;
+    // the average since the start, which counts the time spent connecting,
+    // reads low. The two are weighed, the second less and less.
+    if (m_startMs && base.ms == m_samples.front().ms && span < EarlyMs && nowMs > *m_startMs) {
+        const double sinceStart = double(last.bytes) * 8000.0 / double(nowMs - *m_startMs);
+        const double weight = 0.5 * (1.0 - double(span) / double(EarlyMs));
+        rate = (1.0 - weight) * rate + weight * sinceStart;
+    }
+    return rate;
 }
 
 namespace {

@@ -16,6 +16,8 @@ public:
     static constexpr qint64 WindowMs = 2000;
     // A rate from samples closer together than this would be mostly noise.
     static constexpr qint64 MinimumSpanMs = 250;
+    // How long the opening of a source still shows in the samples.
+    static constexpr qint64 EarlyMs = 1000;
 
     // A new medium starts arriving at this time: its byte count is 0.
     void reset(qint64 startMs);

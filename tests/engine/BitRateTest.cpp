@@ -13,11 +13,11 @@ TEST(InputRateMeter, AveragesTheLastTwoSecondsOfASteadyStream)
     meter.reset(0);
     EXPECT_FALSE(meter.bitsPerSecond(0).has_value());
     // 125 000 bytes a second (1 Mbit/s), a sample every 200 ms from 300 ms on;
-    // the opening burst before the first sample is left out.
+    // the opening burst before the first samples is left out.
     qint64 bytes = 40000;
     for (qint64 ms = 300; ms <= 6000; ms += 200, bytes += 25000) {
         meter.addSample(ms, bytes);
-        if (ms >= 600) {
+        if (ms >= 1300) {
             const auto rate = meter.bitsPerSecond(ms);
             ASSERT_TRUE(rate.has_value()) << ms;
             EXPECT_NEAR(*rate, 1e6, 1e3) << ms;
@@ -54,15 +54,17 @@ TEST(InputRateMeter, EarlyReadingsAndTheirLimits)
         // start over the time since then.
         {"one sample", {{400, 50000}}, 500, 50000 * 8 / 0.5},
         {"two close samples", {{400, 50000}, {500, 60000}}, 500, 60000 * 8 / 0.5},
-        // From the first sample on once the span is long enough.
-        {"from the first sample", {{200, 10000}, {700, 72500}}, 700, 62500 * 8 / 0.5},
+        // Within the first second of samples the window's rate (1 Mbit/s
+        // here) is weighed with the average since the start (828 571 bit/s),
+        // a quarter at half a second.
+        {"half a second of samples", {{200, 10000}, {700, 72500}}, 700, 0.75 * 1e6 + 0.25 * (72500 * 8 / 0.7)},
+        {"a second of samples: the window alone", {{200, 10000}, {1200, 135000}}, 1200, 1e6},
         // Nothing arrived for longer than the window: 0.
         {"stalled", {{200, 10000}, {700, 72500}}, 5000, 0.0},
         // Readings at or before the last sample time are replaced.
-        {"same time twice", {{300, 10000}, {300, 20000}, {800, 70000}}, 800, 50000 * 8 / 0.5},
+        {"same time twice", {{300, 10000}, {300, 20000}, {1300, 145000}}, 1300, 1e6},
         // The position went back (a seek): measured afresh from there.
-        {"position went back", {{300, 90000}, {600, 100000}, {700, 1000}, {1200, 51000}}, 1200,
-         50000 * 8 / 0.5},
+        {"position went back", {{300, 90000}, {600, 100000}, {700, 1000}, {1700, 126000}}, 1700, 1e6},
     };
     for (const Case &c : cases) {
         InputRateMeter meter;
