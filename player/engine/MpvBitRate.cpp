@@ -1,5 +1,9 @@
 #include "engine/MpvBitRate.h"
 
+#include "engine/MpvProperties.h"
+
+#include <QVariantMap>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,6 +83,30 @@ int toInt(double bitsPerSecond)
 
 } // namespace
 
+DeclaredBitRates declaredBitRates(const QVariantList &trackList)
+{
+    DeclaredBitRates declared;
+    bool any = false;
+    bool all = true;
+    for (const QVariant &entry : trackList) {
+        const QVariantMap track = entry.toMap();
+        const QString type = track.value(QLatin1String(mpvname::TrackType)).toString();
+        const bool stream = type == QLatin1String(mpvname::TrackTypeVideo)
+                            || type == QLatin1String(mpvname::TrackTypeAudio);
+        if (!stream || !track.value(QLatin1String(mpvname::TrackSelected)).toBool()
+            || track.value(QLatin1String(mpvname::TrackAlbumArt)).toBool())
+            continue;
+        any = true;
+        const double rate = track.value(QLatin1String(mpvname::TrackDemuxBitrate)).toDouble();
+        if (rate > 0)
+            declared.bitsPerSecond += rate;
+        else
+            all = false;
+    }
+    declared.complete = any && all && declared.bitsPerSecond > 0;
+    return declared;
+}
+
 int estimateBitRate(const BitRateReadings &r)
 {
     const bool anyStream = r.hasVideo || r.hasAudio;
@@ -87,11 +115,14 @@ int estimateBitRate(const BitRateReadings &r)
     const double streams = (r.hasVideo ? r.videoBitrate : 0) + (r.hasAudio ? r.audioBitrate : 0);
     if (anyStream && videoKnown && audioKnown && streams > 0)
         return toInt(streams);
+    if (r.declared.complete)
+        return toInt(r.declared.bitsPerSecond);
     if (r.fileBitsPerSecond && *r.fileBitsPerSecond > 0)
         return toInt(*r.fileBitsPerSecond);
     if (r.inputBitsPerSecond && *r.inputBitsPerSecond > 0)
         return toInt(*r.inputBitsPerSecond);
-    return toInt(std::max({streams, r.videoBitrate + r.audioBitrate, r.cacheBitsPerSecond}));
+    return toInt(std::max({streams, r.videoBitrate + r.audioBitrate, r.declared.bitsPerSecond,
+                           r.cacheBitsPerSecond}));
 }
 
 } // namespace kestova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <deque>
@@ -40,6 +41,15 @@ private:
     std::deque<Sample> m_samples;
 };
 
+// The rates the container declares for the streams that play (libmpv's
+// "demux-bitrate" of each selected track), read once the file is loaded.
+struct DeclaredBitRates
+{
+    double bitsPerSecond = 0; // the sum of those declared
+    bool complete = false;    // every stream that plays declares one
+};
+DeclaredBitRates declaredBitRates(const QVariantList &trackList);
+
 // What a medium's rate is read from.
 struct BitRateReadings
 {
@@ -47,6 +57,7 @@ struct BitRateReadings
     bool hasAudio = false;   // a sound stream is decoded
     double videoBitrate = 0; // bits per second measured from the packets, 0 until known
     double audioBitrate = 0;
+    DeclaredBitRates declared;
     // A finite file: its size over its length (the file's own rate).
     std::optional<double> fileBitsPerSecond;
     std::optional<double> inputBitsPerSecond; // InputRateMeter
@@ -54,11 +65,13 @@ struct BitRateReadings
 };
 
 // The medium's rate in bits per second:
-// 1. the streams' own rates, once every decoded stream has one;
+// 1. the streams' own rates, once every decoded stream has one, else the
+//    rates the container declares, where it declares one for every stream;
 // 2. else for a finite file its size over its length;
 // 3. else the input rate over the last seconds;
-// 4. else the best partial figure (the streams known so far, libmpv's own
-//    input figure), so bytes that arrive never read as 0.
+// 4. else the best partial figure (the streams known so far, measured or
+//    declared, libmpv's own input figure), so bytes that arrive never read
+//    as 0.
 int estimateBitRate(const BitRateReadings &r);
 
 } // namespace kestova

@@ -287,6 +287,7 @@ int MpvPlayback::bitRate() const
     r.hasAudio = !cache.audioCodec.isEmpty();
     r.videoBitrate = cache.videoBitrate;
     r.audioBitrate = cache.audioBitrate;
+    r.declared = m_declaredRates;
     const double seconds = cache.duration.value_or(0);
     if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
         r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
@@ -328,6 +329,10 @@ void MpvPlayback::onFileLoaded()
         m_sizeKnown = true;
         m_hasSize = error >= 0;
         m_fileSize = m_hasSize ? size.toLongLong() : 0;
+    });
+    m_engine.getProperty(mpvname::TrackList, [this, medium](int error, const QVariant &tracks) {
+        if (medium == m_medium && error >= 0)
+            m_declaredRates = declaredBitRates(tracks.toList());
     });
     updateActivity();
     emit mediaLoaded();
@@ -397,6 +402,7 @@ void MpvPlayback::resetMedium(bool active)
     m_sizeKnown = false;
     m_hasSize = false;
     m_fileSize = 0;
+    m_declaredRates = {};
     if (!active)
         m_inputRate.clear();
 }

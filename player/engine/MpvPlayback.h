@@ -134,6 +134,7 @@ private:
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
     qint64 m_fileSize = 0;
+    DeclaredBitRates m_declaredRates; // the loaded file's
     bool m_restoringVideo = false;
     bool m_network = false;
     bool m_endedNaturally = false;

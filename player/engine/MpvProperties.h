@@ -34,6 +34,9 @@ inline constexpr char TrackType[] = "type";
 inline constexpr char TrackId[] = "id";
 inline constexpr char TrackAlbumArt[] = "albumart";
 inline constexpr char TrackTypeVideo[] = "video";
+inline constexpr char TrackTypeAudio[] = "audio";
+inline constexpr char TrackSelected[] = "selected";
+inline constexpr char TrackDemuxBitrate[] = "demux-bitrate";
 
 // Options set before initialisation, and values of "vo".
 inline constexpr char Vo[] = "vo";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QVariantMap>
+
 using namespace kestova;
 
 TEST(InputRateMeter, AveragesTheLastTwoSecondsOfASteadyStream)
@@ -111,6 +113,20 @@ TEST(EstimateBitRate, ChoosesTheBestFigureAtHand)
     };
     const Case cases[] = {
         {"both streams known", readings(true, true, 800000, 128000, 999000, 1100000, 3000), 928000},
+        {"both declared by the container",
+         [&] {
+             BitRateReadings r = readings(true, true, 0, 0, 999000, 1100000, 0);
+             r.declared = {464000, true};
+             return r;
+         }(),
+         464000},
+        {"the sound's declared rate alone, nothing measured yet",
+         [&] {
+             BitRateReadings r = readings(true, true, 0, 0, std::nullopt, std::nullopt, 0);
+             r.declared = {128000, false};
+             return r;
+         }(),
+         128000},
         {"sound alone, known", readings(false, true, 0, 128000, std::nullopt, 130000, 0), 128000},
         // The video's rate is not known yet: the sound's alone would be far too low.
         {"video unknown, a file", readings(true, true, 0, 128000, 408000, 500000, 3000), 408000},
@@ -127,4 +143,37 @@ TEST(EstimateBitRate, ChoosesTheBestFigureAtHand)
     };
     for (const Case &c : cases)
         EXPECT_EQ(estimateBitRate(c.r), c.expected) << c.what;
+}
+
+TEST(DeclaredBitRates, SumsTheStreamsThatPlay)
+{
+    const auto track = [](const char *type, bool selected, double rate, bool albumArt = false) {
+        QVariantMap t{{"type", type}, {"selected", selected}, {"albumart", albumArt}};
+        if (rate > 0)
+            t.insert("demux-bitrate", rate);
+        return QVariant(t);
+    };
+    struct Case
+    {
+        const char *what;
+        QVariantList tracks;
+        DeclaredBitRates expected;
+    };
+    const Case cases[] = {
+        {"video and sound declared", {track("video", true, 400000), track("audio", true, 64000)}, {464000, true}},
+        {"only the sound declared", {track("video", true, 0), track("audio", true, 64000)}, {64000, false}},
+        {"a second sound track not playing",
+         {track("audio", true, 128000), track("audio", false, 320000)},
+         {128000, true}},
+        {"subtitles and cover art do not count",
+         {track("audio", true, 128000), track("sub", true, 0), track("video", true, 0, true)},
+         {128000, true}},
+        {"nothing plays", {track("audio", false, 128000)}, {0, false}},
+        {"no tracks", {}, {0, false}},
+    };
+    for (const Case &c : cases) {
+        const DeclaredBitRates d = declaredBitRates(c.tracks);
+        EXPECT_EQ(d.bitsPerSecond, c.expected.bitsPerSecond) << c.what;
+        EXPECT_EQ(d.complete, c.expected.complete) << c.what;
+    }
 }
