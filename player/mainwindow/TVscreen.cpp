@@ -230,6 +230,7 @@ void TVscreen::load()
     // usual size, and once more when the window is up and its frame known.
     m_unfittedSize = TwipsSize{m_geometry.W, m_geometry.H};
     fitToScreen(EstimatedFrame);
+    m_loadedSize = TwipsSize{m_geometry.W, m_geometry.H};
     arrangeControls();
     m_ui.SwitchSkin->raise();
     m_ui.PlayTime->raise();
@@ -276,12 +277,16 @@ void TVscreen::fitToScreen(const QMargins &frame)
     const QScreen *on = screen();
     if (!on || !m_unfittedSize)
         return;
+    // Sized since the load (a panel switch, the user): that size is fitted,
+    // else the load's own choice.
+    const TwipsSize now{m_geometry.W, m_geometry.H};
+    const TwipsSize wanted = !m_loadedSize || now == *m_loadedSize ? *m_unfittedSize : now;
     const QRect available = on->availableGeometry();
     const TwipsSize fitted = kestova::fitToScreen(
-        *m_unfittedSize, {pixelsToTwips(available.width()), pixelsToTwips(available.height())},
+        wanted, {pixelsToTwips(available.width()), pixelsToTwips(available.height())},
         {pixelsToTwips(frame.left() + frame.right()), pixelsToTwips(frame.top() + frame.bottom())},
         m_geometry.ext());
-    if (fitted == TwipsSize{m_geometry.W, m_geometry.H})
+    if (fitted == now)
         return;
     // Only the window's size changes: the stored values stay as they are
     // until the window is closed.
@@ -301,6 +306,7 @@ void TVscreen::fitToScreenOnceShown()
     fitToScreen(QMargins(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom()));
     m_unfittedSize.reset();
+    m_loadedSize.reset();
     // Where the window manager left part of the window off the screen, it
     // comes inside.
     if (const QScreen *on = screen()) {

@@ -180,6 +180,7 @@ private:
     // The size the load chose, before it was fitted to the screen; kept
     // until the window is up and its frame known.
     std::optional<TwipsSize> m_unfittedSize;
+    std::optional<TwipsSize> m_loadedSize; // ... and what it became
     bool m_exiting = false;
 
     std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel

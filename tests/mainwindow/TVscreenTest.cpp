@@ -81,6 +81,22 @@ TEST(TVscreenLoad, PlacementFromTheSettings)
     }
 }
 
+TEST(TVscreenLoad, ASizeChosenAfterTheLoadStaysAtTheFirstActivation)
+{
+    // The first activation fits the window to its screen with its real
+    // frame: a panel switch made before it is not undone.
+    ScreenFixture f;
+    f.screen->load();
+    f.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
+    f.screen->switchPanel();
+    f.activate();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.screen->layout().expanded());
+    EXPECT_EQ(f.screen->layout().W, 6875 + ExtensionWidth);
+    EXPECT_EQ(f.screen->width(), twipsToPixels(6875 + ExtensionWidth));
+}
+
 TEST(TVscreenLoad, DesignedTextsAndControls)
 {
     ScreenFixture f(LocaleChinesePrc);
