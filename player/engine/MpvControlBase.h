@@ -49,6 +49,12 @@ protected:
     {
         m_playback.setObjectName(QString::fromLatin1(name));
         m_playback.engine().setObjectName(QString::fromLatin1(name));
+        // The widget shows a picture while libmpv's video output has one.
+        MpvEngine *engine = &m_playback.engine();
+        QObject::connect(engine, &MpvEngine::propertyChanged, this, [this, engine](MpvProperty property) {
+            if (property == MpvProperty::VoConfigured)
+                m_video.setPictureShown(engine->cache().voConfigured);
+        });
         // Remembered until the engine starts, so construction stays cheap.
         applyVolume(initialVolume);
     }

@@ -4,6 +4,7 @@
 // as they open.
 #pragma once
 
+#include "TestAudio.h"
 #include "app/CatalogueInstall.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "engine/MpvRealControl.h"
@@ -126,7 +127,7 @@ struct PlayerWindow
     {
         MpvEngineConfig c;
         c.video = onScreen() ? MpvEngineConfig::Video::Auto : MpvEngineConfig::Video::None;
-        c.audioOutput = QStringLiteral("null");
+        c.audioOutput = audioOutputForTests();
         c.networkTimeoutSeconds = 5;
         return c;
     }
