@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,8 +119,10 @@ void screenshot(QWidget &window, const QString &name)
 
 TEST(ProgramUpdate, TheProgramUpdatesItsListFromTheServer)
 {
-    // The user's settings go to a folder of the test's own.
-    QStandardPaths::setTestModeEnabled(true);
+    // The user's settings go to a fresh folder of the test's own: a panel
+    // left expanded by an earlier run must not change this one.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QTemporaryDir program;
     LocalHttpServer server;
     ASSERT_TRUE(server.listening());
@@ -190,7 +191,8 @@ TEST(ProgramUpdate, TheProgramUpdatesItsListFromTheServer)
     if (!qEnvironmentVariableIsEmpty("KESTOVA_SCREENSHOT_DIR")) {
         const int baseWidth = window.width();
         window.switchPanel();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.width() > baseWidth; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.width() > baseWidth; }, 5000))
+            << baseWidth << " -> " << window.width() << " expanded " << window.layout().expanded();
         QTest::qWait(200);
         screenshot(window, "updated-list.png");
     }
