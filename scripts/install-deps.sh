@@ -11,7 +11,9 @@ packages=(
   clang libclang-rt-14-dev llvm  # the sanitizer build, libFuzzer, and llvm-symbolizer for their reports
   ffmpeg mpv python3 rtsp-server-perl
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
+  openbox x11-utils  # a window manager for the full-screen and window-size tests (xprop waits for it)
   fonts-wqy-microhei
+  dbus-daemon dbus-bin playerctl appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -6,14 +6,22 @@
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
+#include "mainwindow/ChannelNavigator.h"
+#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/CatalogueInstall.h"
+#include "app/DesktopIntegration.h"
+#include "app/ExternalOpen.h"
+#include "platform/MessageBoxPresenter.h"
+#include "platform/MessageBoxQuestion.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace kestova {
@@ -51,11 +59,18 @@ TVscreen &KestovaProgram::loadMainWindow()
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
     m_window->load();
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
-    new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    auto *pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    auto *channels = new ChannelNavigator(*m_window);
+    new KeyboardShortcuts(*m_window, *channels);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
+
+    // The desktop's media controls, and no screen saver while a picture plays.
+    auto *desktop = new DesktopIntegration({*m_window, *channels, m_catalogue, *pointerWidgets, m_volume},
+                                           m_window.get());
+    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &desktop->controls(), &MediaControls::mediaOpened);
 
     TVscreenOnline::Program online;
     online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
@@ -64,7 +79,47 @@ TVscreen &KestovaProgram::loadMainWindow()
     online.rebuildCatalogue = [this](const QString &directory) { rebuildCatalogue(directory); };
     m_online = new TVscreenOnline(*m_window, m_localeRule, UpdateFolders{m_programDirectory, userDataDirectory()},
                                   std::move(online));
+
+    m_messages = std::make_unique<MessageBoxPresenter>(m_window.get());
+    m_questions = std::make_unique<MessageBoxQuestion>(m_window.get(), m_localeRule);
+    ExternalOpen::Program program;
+    program.programDirectory = [this] { return m_programDirectory; };
+    program.playMedia = [this](const QString &input) { playAsOpened(input); };
+    program.rebuildCatalogue = [this](const QString &directory) { rebuildCatalogue(directory); };
+    m_externalOpen = std::make_unique<ExternalOpen>(m_localeRule, *m_questions, *m_messages, std::move(program));
+    // After the drop has ended, so the dragging program is not kept waiting.
+    QObject::connect(m_window.get(), &TVscreen::inputsDropped, m_window.get(),
+                     [this](const QStringList &inputs) { openInputs(inputs); }, Qt::QueuedConnection);
     return *m_window;
+}
+
+void KestovaProgram::openWhenStarted(const QStringList &inputs)
+{
+    m_startInputs += inputs;
+}
+
+void KestovaProgram::openInputs(const QStringList &inputs)
+{
+    if (m_externalOpen && !inputs.isEmpty())
+        m_externalOpen->open(inputs);
+}
+
+void KestovaProgram::playAsOpened(const QString &input)
+{
+    m_openFile->MovieUrl()->setText(input);
+    const auto option = m_openFile->MediaSelect(1)->isChecked() ? OpenMedia::MediaSelect::RealOne
+                                                                : OpenMedia::MediaSelect::MediaPlay;
+    m_playback->playback().openMedia().confirm(input, option, [this] { m_openFile->hide(); });
+}
+
+WmpControl &KestovaProgram::TVPlayer() const
+{
+    return *m_tvPlayer;
+}
+
+RealControl &KestovaProgram::TVPlayer2() const
+{
+    return *m_tvPlayer2;
 }
 
 void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
@@ -80,6 +135,10 @@ void KestovaProgram::showMainWindow()
     m_window->show();
     m_window->activateWindow();
     m_window->raise();
+    // The command line's inputs once the window is up and the start-up's
+    // handler has returned.
+    if (!m_startInputs.isEmpty())
+        QTimer::singleShot(0, m_window.get(), [this] { openInputs(std::exchange(m_startInputs, {})); });
 }
 
 } // namespace kestova

@@ -7,14 +7,20 @@
 #include "playback/VolumeState.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace kestova {
 
+class ExternalOpen;
+class MessageBoxPresenter;
+class MessageBoxQuestion;
 class MpvRealControl;
 class MpvWmpControl;
 class OpenFile;
+class RealControl;
+class WmpControl;
 class QtFileDialogs;
 class QtSettingsStore;
 class TVscreenOnline;
@@ -42,9 +48,23 @@ public:
     TVscreen &loadMainWindow() override;
     void showMainWindow() override;
 
+    // Files and URLs from the command line, opened once the start-up has
+    // shown the main window.
+    void openWhenStarted(const QStringList &inputs);
+    // Media plays as confirmed in the open-media dialog, playlists are
+    // offered for import (see ExternalOpen). Drops on the window come here.
+    void openInputs(const QStringList &inputs);
+
+    // What tests look at once the start-up has run.
+    TVscreen *mainWindow() const { return m_window.get(); }
+    WmpControl &TVPlayer() const;
+    RealControl &TVPlayer2() const;
+
 private:
     // The list reading and catalogue build again, as after a list update.
     void rebuildCatalogue(const QString &programDirectory);
+    // The input in the dialog's text field, confirmed with its option.
+    void playAsOpened(const QString &input);
 
     // Where the list files are read from; the list update may move it to
     // the per-user folder when the program's own folder is read-only.
@@ -64,6 +84,11 @@ private:
     TVscreenOnline *m_online = nullptr;     // a child of m_window
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
+    // Boxes over the window, and what opens inputs from outside with them.
+    std::unique_ptr<MessageBoxPresenter> m_messages;
+    std::unique_ptr<MessageBoxQuestion> m_questions;
+    std::unique_ptr<ExternalOpen> m_externalOpen;
+    QStringList m_startInputs;
 };
 
 } // namespace kestova

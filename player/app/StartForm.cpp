@@ -1,6 +1,7 @@
 #include "app/StartForm.h"
 
 #include "app/CatalogueInstall.h"
+#include "app/ProgramVersion.h"
 #include "playback/VolumeState.h"
 
 #include "widgets/Skin.h"
@@ -18,7 +19,7 @@ namespace kestova {
 namespace {
 
 constexpr int SplashDelayMs = 500;
-const QString ProgramVersionText = QStringLiteral("6.2");
+const QString ProgramVersionText = QLatin1StringView(ProgramVersionNumber);
 
 // The splash's designed texts; a Taiwan system shows three of them in their
 // traditional forms.

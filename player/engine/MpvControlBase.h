@@ -36,6 +36,9 @@ public:
     MpvPlayback &playback() { return m_playback; }
     const MpvPlayback &playback() const { return m_playback; }
 
+    // A video output configured for a decoded video stream.
+    bool hasVideo() const override { return m_playback.engine().cache().voConfigured; }
+
 protected:
     // name: the player's name in the diagnostics.
     MpvControlBase(const char *name, MpvEngineConfig config, int initialVolume, QObject *parent)
@@ -46,6 +49,12 @@ protected:
     {
         m_playback.setObjectName(QString::fromLatin1(name));
         m_playback.engine().setObjectName(QString::fromLatin1(name));
+        // The widget shows a picture while libmpv's video output has one.
+        MpvEngine *engine = &m_playback.engine();
+        QObject::connect(engine, &MpvEngine::propertyChanged, this, [this, engine](MpvProperty property) {
+            if (property == MpvProperty::VoConfigured)
+                m_video.setPictureShown(engine->cache().voConfigured);
+        });
         // Remembered until the engine starts, so construction stays cheap.
         applyVolume(initialVolume);
     }

@@ -55,6 +55,10 @@ const char *const kBehaviour[][2] = {
     // RTSP as its servers offer it: UDP first, TCP interleaving when no UDP
     // packet arrives (libmpv alone would insist on TCP).
     {"rtsp-transport", "lavf"},
+    // Without a working sound device (no sound server, a busy or missing
+    // card) play on silently: libmpv would otherwise drop the sound, end
+    // the file with an error and refuse a medium that is sound alone.
+    {"audio-fallback-to-null", "yes"},
 };
 
 } // namespace

@@ -17,6 +17,10 @@ namespace {
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
+// How long the core may idle, while neither paused nor waiting for the
+// cache, before that counts as buffering: it idles for an instant at the
+// end of every clip, just before the file ends.
+constexpr int kStallMs = 400;
 
 // Options for network sources: trust the streams a container declares
 // instead of reading seconds of a live stream to describe them.
@@ -41,10 +45,17 @@ qint64 firstVideoTrack(const QVariantList &tracks)
 MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *parent)
     : QObject(parent), m_engine(std::move(handle))
 {
+    m_clock.start();
     connect(&m_failures, &MpvFailureWatch::classified, this, &MpvPlayback::onClassified);
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
+    m_stallWait.setSingleShot(true);
+    m_stallWait.setInterval(kStallMs);
+    connect(&m_stallWait, &QTimer::timeout, this, [this] {
+        m_stalled = true;
+        updateActivity();
+    });
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -77,6 +88,7 @@ bool MpvPlayback::open(const QString &source)
 {
     m_failures.cancel();
     m_endedNaturally = false;
+    m_endedLength.reset();
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
         refuse(decision.reason);
@@ -200,6 +212,7 @@ void MpvPlayback::stop()
     m_deferredLoads.clear();
     m_renderWait.stop();
     m_endedNaturally = false;
+    m_endedLength.reset();
     if (m_engine.isStarted())
         m_engine.command({QString::fromLatin1(mpvname::Stop)});
     m_loadsInFlight = 0;
@@ -233,6 +246,8 @@ bool MpvPlayback::isLive() const
 
 double MpvPlayback::position() const
 {
+    if (m_endedLength)
+        return *m_endedLength;
     if (!m_loaded)
         return 0;
     return std::max(0.0, m_engine.cache().timePos.value_or(0));
@@ -240,6 +255,8 @@ double MpvPlayback::position() const
 
 double MpvPlayback::length() const
 {
+    if (m_endedLength)
+        return *m_endedLength;
     if (!m_loaded || !m_sizeKnown || isLive())
         return 0;
     return std::max(0.0, m_engine.cache().duration.value_or(0));
@@ -262,12 +279,21 @@ int MpvPlayback::bitRate() const
     if (!m_loaded)
         return 0;
     // The streams' own rates are known only from keyframes some way apart;
-    // until then the rate the cache receives at stands in.
+    // until then a file's size over its length, or for a live stream the
+    // rate its bytes arrive at, stands in.
     const MpvPropertyCache &cache = m_engine.cache();
-    const double streams = cache.videoBitrate + cache.audioBitrate;
-    if (streams > 0)
-        return int(std::lround(streams));
-    return int(std::lround(cache.cacheSpeed * 8));
+    BitRateReadings r;
+    r.hasVideo = !cache.videoCodec.isEmpty();
+    r.hasAudio = !cache.audioCodec.isEmpty();
+    r.videoBitrate = cache.videoBitrate;
+    r.audioBitrate = cache.audioBitrate;
+    r.declared = m_declaredRates;
+    const double seconds = cache.duration.value_or(0);
+    if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
+        r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
+    r.inputBitsPerSecond = m_inputRate.bitsPerSecond(m_clock.elapsed());
+    r.cacheBitsPerSecond = cache.cacheSpeed * 8.0;
+    return estimateBitRate(r);
 }
 
 void MpvPlayback::refuse(const QString &reason)
@@ -285,6 +311,8 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_failures.entryStarted();
     resetMedium(true);
     m_endedNaturally = false;
+    m_endedLength.reset();
+    m_inputRate.reset(m_clock.elapsed());
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
     updateActivity();
@@ -295,11 +323,16 @@ void MpvPlayback::onFileLoaded()
 {
     m_loaded = true;
     const quint64 medium = m_medium;
-    m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &) {
+    m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
         if (medium != m_medium)
             return;
         m_sizeKnown = true;
         m_hasSize = error >= 0;
+        m_fileSize = m_hasSize ? size.toLongLong() : 0;
+    });
+    m_engine.getProperty(mpvname::TrackList, [this, medium](int error, const QVariant &tracks) {
+        if (medium == m_medium && error >= 0)
+            m_declaredRates = declaredBitRates(tracks.toList());
     });
     updateActivity();
     emit mediaLoaded();
@@ -308,6 +341,7 @@ void MpvPlayback::onFileLoaded()
 void MpvPlayback::onPlaybackRestart()
 {
     m_restartSeen = true;
+    watchForStall();
     updateActivity();
 }
 
@@ -315,23 +349,26 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
 {
     const bool started = m_restartSeen;
     const bool live = isLive();
+    const double endPosition = length() > 0 ? length() : position();
     m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
-    switch (reason) {
-    case MPV_END_FILE_REASON_EOF:
+    // A medium that played and then ran out while its sound could not be
+    // played (no usable sound device) reached its end all the same.
+    const bool endOfFile = reason == MPV_END_FILE_REASON_EOF
+                           || (reason == MPV_END_FILE_REASON_ERROR
+                               && error == MPV_ERROR_AO_INIT_FAILED && started);
+    if (endOfFile) {
         if (m_network && live && started) {
             beginFailure(0, true, true);
         } else {
             m_endedNaturally = true;
+            m_endedLength = endPosition;
             emit mediaEnded();
         }
-        break;
-    case MPV_END_FILE_REASON_ERROR:
+    } else if (reason == MPV_END_FILE_REASON_ERROR) {
         beginFailure(error, false, started);
-        break;
-    default: // stop, quit, redirect: asked for, nothing to report
-        break;
     }
+    // Other reasons (stop, quit, redirect) were asked for: nothing to report.
     updateActivity();
 }
 
@@ -356,12 +393,18 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 
 void MpvPlayback::resetMedium(bool active)
 {
+    m_stallWait.stop();
+    m_stalled = false;
     ++m_medium;
     m_active = active;
     m_loaded = false;
     m_restartSeen = false;
     m_sizeKnown = false;
     m_hasSize = false;
+    m_fileSize = 0;
+    m_declaredRates = {};
+    if (!active)
+        m_inputRate.clear();
 }
 
 void MpvPlayback::onIdle()
@@ -382,11 +425,17 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     switch (property) {
     case MpvProperty::Pause:
         m_paused = cache.pause;
+        watchForStall();
         updateActivity();
         break;
     case MpvProperty::PausedForCache:
     case MpvProperty::CoreIdle:
+        watchForStall();
         updateActivity();
+        break;
+    case MpvProperty::StreamPos:
+        if (m_active && cache.streamPos)
+            m_inputRate.addSample(m_clock.elapsed(), qint64(*cache.streamPos));
         break;
     case MpvProperty::VoConfigured:
         if (!cache.voConfigured)
@@ -401,6 +450,18 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     }
 }
 
+void MpvPlayback::watchForStall()
+{
+    const MpvPropertyCache &cache = m_engine.cache();
+    const bool idleAlone = m_restartSeen && cache.coreIdle && !cache.pause && !cache.pausedForCache;
+    if (!idleAlone) {
+        m_stallWait.stop();
+        m_stalled = false;
+    } else if (!m_stalled && !m_stallWait.isActive()) {
+        m_stallWait.start();
+    }
+}
+
 void MpvPlayback::updateActivity()
 {
     const MpvPropertyCache &cache = m_engine.cache();
@@ -410,7 +471,7 @@ void MpvPlayback::updateActivity()
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
-        else if (!m_restartSeen || cache.pausedForCache || cache.coreIdle)
+        else if (!m_restartSeen || cache.pausedForCache || (cache.coreIdle && m_stalled))
             now = Activity::Buffering;
         else
             now = Activity::Playing;

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "engine/MediaFailure.h"
+#include "engine/MpvBitRate.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestova {
@@ -24,9 +27,14 @@ namespace kestova {
 //   open()                      -> Contacting (until the file is loaded)
 //   FILE_LOADED                 -> Buffering until the first PLAYBACK_RESTART
 //   PLAYBACK_RESTART            -> Playing (unless paused or waiting for data)
-//   paused-for-cache / core-idle-> Buffering while waiting for data
+//   paused-for-cache            -> Buffering while waiting for data
+//   core-idle alone             -> Buffering once it has lasted a moment (the
+//                                  core also idles for the last instant of
+//                                  every clip, right before its END_FILE)
 //   pause                       -> Paused
 //   END_FILE eof                -> mediaEnded(); IDLE after it -> queueEnded()
+//                                  (so is an end with "no sound device" after
+//                                  the medium had played)
 //   END_FILE eof on a live
 //     stream, END_FILE error    -> failed(), classified a moment later so that
 //                                  the log lines that trail the event count
@@ -65,10 +73,15 @@ public:
     void seek(double seconds);
 
     Activity activity() const { return m_activity; }
-    double position() const;        // seconds, 0 when nothing is loaded
+    // Seconds, 0 when nothing is loaded. A clip that played to its natural
+    // end holds its end: position and length both give its length until the
+    // next source or stop.
+    double position() const;
     double length() const;          // seconds, 0 for live or unknown
+    bool endedNaturally() const { return m_endedLength.has_value(); }
     int bufferingPercent() const;   // 100 when nothing is being waited for
-    int bitRate() const;            // bits per second, 0 when unknown
+    // Bits per second (MpvBitRate's estimate), 0 when nothing is loaded.
+    int bitRate() const;
 
 Q_SIGNALS:
     void activityChanged(kestova::MpvPlayback::Activity previous,
@@ -94,6 +107,7 @@ private:
     void onEndFile(int reason, int error, qint64 entryId);
     void onIdle();
     void onPropertyChanged(MpvProperty property);
+    void watchForStall();
     void beginFailure(int error, bool endedAtEof, bool started);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
     void refuse(const QString &reason);
@@ -119,18 +133,25 @@ private:
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    qint64 m_fileSize = 0;
+    DeclaredBitRates m_declaredRates; // the loaded file's
     bool m_restoringVideo = false;
     bool m_network = false;
     bool m_endedNaturally = false;
+    bool m_stalled = false;    // the core has idled for longer than a moment
+    std::optional<double> m_endedLength; // the clip that ended naturally
     quint64 m_medium = 0;      // counts entries, so late replies can tell theirs
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
     MpvFailureWatch m_failures;
+    QElapsedTimer m_clock;
+    InputRateMeter m_inputRate;
 
     // Where video is rendered, loads wait for the video widget's render
     // context: a video chain started without one is dropped for the file.
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
+    QTimer m_stallWait;
 };
 
 } // namespace kestova

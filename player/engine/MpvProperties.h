@@ -17,6 +17,9 @@ inline constexpr char CacheBufferingState[] = "cache-buffering-state";
 inline constexpr char CacheSpeed[] = "cache-speed";
 inline constexpr char VideoBitrate[] = "video-bitrate";
 inline constexpr char AudioBitrate[] = "audio-bitrate";
+inline constexpr char StreamPos[] = "stream-pos";
+inline constexpr char VideoCodec[] = "video-codec";
+inline constexpr char AudioCodec[] = "audio-codec";
 inline constexpr char Volume[] = "volume";
 inline constexpr char Mute[] = "mute";
 inline constexpr char KeepAspect[] = "keepaspect";
@@ -31,6 +34,9 @@ inline constexpr char TrackType[] = "type";
 inline constexpr char TrackId[] = "id";
 inline constexpr char TrackAlbumArt[] = "albumart";
 inline constexpr char TrackTypeVideo[] = "video";
+inline constexpr char TrackTypeAudio[] = "audio";
+inline constexpr char TrackSelected[] = "selected";
+inline constexpr char TrackDemuxBitrate[] = "demux-bitrate";
 
 // Options set before initialisation, and values of "vo".
 inline constexpr char Vo[] = "vo";

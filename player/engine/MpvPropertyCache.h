@@ -18,6 +18,9 @@ enum class MpvProperty {
     VideoBitrate,
     AudioBitrate,
     CacheSpeed,
+    StreamPos,
+    VideoCodec,
+    AudioCodec,
     Volume,
     Mute,
     VoConfigured,
@@ -41,6 +44,9 @@ struct MpvPropertyCache
     double videoBitrate = 0;     // bits per second, 0 until known
     double audioBitrate = 0;
     double cacheSpeed = 0;       // bytes per second read into the cache
+    std::optional<double> streamPos; // the demuxer's byte position in the source
+    QString videoCodec;          // the decoders in use; empty: no such stream
+    QString audioCodec;
     double volume = 0;
     bool mute = false;
     bool voConfigured = false;

@@ -22,6 +22,8 @@ namespace kestova {
 //   OnClipClosed(0, 0, source) and then OnPresentationClosed(0, 0, source)
 //       only when the clip plays to its natural end (END_FILE eof, then IDLE);
 //       never for DoStop, SetSource, a failure, or a live stream that ends.
+//       After the end GetPosition and GetLength both give the clip's length
+//       until the next source or stop.
 class MpvRealControl final : public MpvControlBase<RealControl>
 {
     Q_OBJECT

@@ -12,9 +12,18 @@ MpvVideoOutput::~MpvVideoOutput()
 
 QWidget *MpvVideoOutput::widget()
 {
-    if (!m_video)
+    if (!m_video) {
         m_video = makeVideoWidget(m_handle).release();
+        setPictureShown(m_pictureShown);
+    }
     return m_video;
+}
+
+void MpvVideoOutput::setPictureShown(bool shown)
+{
+    m_pictureShown = shown;
+    if (auto *rendered = qobject_cast<MpvVideoWidget *>(m_video.data()))
+        rendered->setPictureShown(shown);
 }
 
 } // namespace kestova

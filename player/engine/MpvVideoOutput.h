@@ -27,6 +27,9 @@ public:
     MpvVideoOutput &operator=(const MpvVideoOutput &) = delete;
 
     QWidget *widget();
+    // The player has a picture to show, or none (nothing, or sound alone,
+    // plays): the widget shows it or stays black.
+    void setPictureShown(bool shown);
     void enterFullScreen() { m_fullScreen.enter(widget()); }
     void leaveFullScreen() { m_fullScreen.leave(); }
 
@@ -35,6 +38,7 @@ private:
     MpvFullScreen m_fullScreen;
     // Whoever deletes the widget first, the pointer knows.
     QPointer<QWidget> m_video;
+    bool m_pictureShown = false;
 };
 
 } // namespace kestova

@@ -54,9 +54,17 @@ void MpvVideoWidget::initializeGL()
     m_render.create(&procAddress, this, [this] { onFrameReady(); });
 }
 
+void MpvVideoWidget::setPictureShown(bool shown)
+{
+    if (shown == m_pictureShown)
+        return;
+    m_pictureShown = shown;
+    update();
+}
+
 void MpvVideoWidget::paintGL()
 {
-    if (!m_render.exists()) {
+    if (!m_render.exists() || !m_pictureShown) {
         QOpenGLFunctions *gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);

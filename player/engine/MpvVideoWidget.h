@@ -21,6 +21,11 @@ public:
     explicit MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget *parent = nullptr);
     ~MpvVideoWidget() override;
 
+    // Whether the player has a picture to show (libmpv's video output is
+    // configured). Without one the widget is black: no frame of an earlier
+    // medium stays on it while nothing or sound alone plays.
+    void setPictureShown(bool shown);
+
 protected:
     void initializeGL() override;
     void paintGL() override;
@@ -32,6 +37,7 @@ private:
 
     MpvRenderContext m_render;
     QMetaObject::Connection m_contextGone;
+    bool m_pictureShown = false;
 };
 
 // The widget that shows a player's video: an MpvVideoWidget where video is

@@ -49,7 +49,14 @@ MpvWmpControl::MpvWmpControl(MpvEngineConfig config, QObject *parent)
     connect(core, &MpvPlayback::mediaStarted, this, [this] { emit MediaChange(nullptr); });
     connect(core, &MpvPlayback::mediaLoaded, this, &MpvWmpControl::NewStream);
     connect(core, &MpvPlayback::mediaEnded, this, [this] { setState(MediaEnded); });
-    connect(core, &MpvPlayback::queueEnded, this, [this] { setState(Stopped); });
+    connect(core, &MpvPlayback::queueEnded, this, [this] {
+        // The handlers of the end's StatusChange still find the player at
+        // MediaEnded, with the clip's end as its position; the stop follows.
+        post([this] {
+            if (m_state == MediaEnded)
+                setState(Stopped);
+        });
+    });
 }
 
 MpvWmpControl::~MpvWmpControl() = default;
@@ -115,6 +122,8 @@ QString MpvWmpControl::currentPositionString() const
 {
     switch (playback().activity()) {
     case MpvPlayback::Activity::Idle:
+        // A clip that ended shows its end until the next start or stop.
+        return playback().endedNaturally() ? wmpPositionText(currentPosition()) : QString();
     case MpvPlayback::Activity::Contacting:
         return {};
     default:

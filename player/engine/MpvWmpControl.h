@@ -14,7 +14,9 @@ namespace kestova {
 //
 // Events and the engine events that raise them (all from the event loop,
 // never from inside a call of the program):
-//   StatusChange          every change of playState
+//   StatusChange          every change of playState; at a clip's natural
+//                         end MediaEnded (8), with the clip's length as the
+//                         position, and then Stopped (1) from the event loop
 //   Buffering(true/false) entering and leaving playState 6 (after the file
 //                         is loaded until frames or sound play, and while
 //                         the cache runs dry)

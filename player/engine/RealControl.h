@@ -34,6 +34,8 @@ public:
     virtual int GetBandwidthCurrent() const = 0;    // 243, bits per second
     virtual int GetPosition() const = 0;            // 259, milliseconds
     virtual int GetPlayState() const = 0;           // 260
+    // Whether what plays shows a picture (not the control's own member).
+    virtual bool hasVideo() const = 0;
     virtual int GetLength() const = 0;              // 261, milliseconds, 0 when unknown
     virtual void SetPosition(int milliseconds) = 0; // 269, seeks
     virtual void SetFullScreen() = 0;               // 293

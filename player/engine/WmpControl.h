@@ -57,6 +57,9 @@ public:
     virtual QString mediaCollectionAdd(const QString &url) = 0;
 
     virtual int playState() const = 0;
+    // Whether what plays shows a picture (a video stream is decoded): a
+    // radio station or a sound file does not.
+    virtual bool hasVideo() const = 0;
 
     // currentPlaylist: the items play after the first source.
     virtual void playlistClear() = 0;

@@ -141,6 +141,8 @@ void OpenFile::confirm()
     // The box is the dialog's own, so it stands above the top-most dialog.
     if (outcome == OpenMedia::Outcome::EmptyInput)
         m_messages.showMessage(emptyOpenMediaMessage(m_rule));
+    else if (outcome == OpenMedia::Outcome::Started)
+        Q_EMIT mediaOpened(m_MovieUrl->text().trimmed());
 }
 
 bool OpenFile::eventFilter(QObject *watched, QEvent *event)

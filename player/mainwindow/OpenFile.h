@@ -47,6 +47,8 @@ Q_SIGNALS:
     // The user started dragging the dialog: it no longer follows the main
     // window (its Timer6 stops).
     void detached();
+    // A confirmed input started in the players.
+    void mediaOpened(const QString &source);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -192,6 +192,11 @@ void PointerWidgets::setVolumeAt(float x, bool onVol1)
     m_volume.VolumeLevel = drag.VolumeLevel;
 }
 
+void PointerWidgets::setVolumeLevel(int percent)
+{
+    setVolumeAt(float(percent) / 100.0f * design::Vol1Rect.Width, false);
+}
+
 void PointerWidgets::toggleMute()
 {
     const TVscreenControls &c = ui();
@@ -228,7 +233,10 @@ bool PointerWidgets::eventFilter(QObject *watched, QEvent *event)
     const TVscreenControls &c = ui();
     if (watched == c.vol1 || watched == c.vol2) {
         const int level = pointer::volumeAfterWheel(m_volume.VolumeLevel, -notches);
-        setVolumeAt(float(level) / 100.0f * design::Vol1Rect.Width, watched == c.vol1);
+        if (watched == c.vol1)
+            setVolumeAt(float(level) / 100.0f * design::Vol1Rect.Width, true);
+        else
+            setVolumeLevel(level);
         return true;
     }
     if (c.Picture5->isHidden())

@@ -25,6 +25,10 @@ class PointerWidgets : public QObject
 public:
     PointerWidgets(TVscreen &window, PointerState &pointer, VolumeState &volume, const LocaleRule &localeRule);
 
+    // The volume set to a level 0..100 as a drag on the slider's track would
+    // set it: the slider's pictures, both players and VolumeLevel.
+    void setVolumeLevel(int percent);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreen.h"
 
 #include "mainwindow/ActivationTexts.h"
+#include "mainwindow/DroppedInputs.h"
 #include "mainwindow/OpenDialogPlacement.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
@@ -19,9 +20,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace kestova {
@@ -29,6 +34,10 @@ namespace kestova {
 namespace {
 
 constexpr int PlayingState = 3;
+
+// The frame a window manager usually draws around a window (a title bar and
+// thin borders), for sizes decided before the window is framed.
+const QMargins EstimatedFrame(4, 30, 4, 4);
 
 void setVisibleIfChanged(QWidget *w, bool visible)
 {
@@ -45,6 +54,8 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
       m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("TVscreen"));
+    // Files and URLs dropped anywhere on the window, its video included.
+    setAcceptDrops(true);
     m_ui.setupUi(*this, m_tvPlayer, m_tvPlayer2);
     applyDesignedTexts();
     wireControls();
@@ -97,6 +108,9 @@ void TVscreen::wireControls()
             m_tvPlayer.setFullScreen(true);
     });
     connect(m_ui.Maskit2, &PictureBox::DblClick, this, [this] { m_tvPlayer2.SetFullScreen(); });
+    // Without its cover the "r" player's picture takes the double click.
+    if (m_ui.TVPlayer2Video)
+        m_ui.TVPlayer2Video->installEventFilter(this);
     connect(m_ui.tv_open, &SkinImage::MouseDown, this, [this] { openImagePressed(); });
     connect(m_ui.Timer6, &QTimer::timeout, this, [this] {
         placeOpenDialog();
@@ -179,7 +193,13 @@ void TVscreen::applyGeometry()
             rect.Left -= m_geometry.Picture5.rect.Left;
             rect.Top -= m_geometry.Picture5.rect.Top;
         }
-        widget->setGeometry(edgesToPixels(rect));
+        QRect pixels = edgesToPixels(rect);
+        // The idle screen lies over TVPlayer's whole picture: its rectangle
+        // ends 15 twips short of the video's right edge, where the last
+        // frame would otherwise stay visible.
+        if (widget == m_ui.Maskit)
+            pixels = pixels.united(edgesToPixels(m_geometry.TVPlayer.rect));
+        widget->setGeometry(pixels);
     }
 }
 
@@ -211,6 +231,11 @@ void TVscreen::load()
     if (placement.expanded)
         switchPanel(); // exactly as a click on SwitchSkin
     m_layoutEnabled = false; // the first activation enables the layout
+    // A size too large for the screen is reduced now with a frame of the
+    // usual size, and once more when the window is up and its frame known.
+    m_unfittedSize = TwipsSize{m_geometry.W, m_geometry.H};
+    fitToScreen(EstimatedFrame);
+    m_loadedSize = TwipsSize{m_geometry.W, m_geometry.H};
     arrangeControls();
     m_ui.SwitchSkin->raise();
     m_ui.PlayTime->raise();
@@ -235,6 +260,16 @@ void TVscreen::switchPanel()
     m_layoutEnabled = true;
 }
 
+bool TVscreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.TVPlayer2Video && event->type() == QEvent::MouseButtonDblClick && !isFullScreen()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_tvPlayer2.SetFullScreen();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TVscreen::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -242,9 +277,60 @@ bool TVscreen::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void TVscreen::fitToScreen(const QMargins &frame)
+{
+    const QScreen *on = screen();
+    if (!on || !m_unfittedSize)
+        return;
+    // Sized since the load (a panel switch, the user): that size is fitted,
+    // else the load's own choice.
+    const TwipsSize now{m_geometry.W, m_geometry.H};
+    const TwipsSize wanted = !m_loadedSize || now == *m_loadedSize ? *m_unfittedSize : now;
+    const QRect available = on->availableGeometry();
+    const TwipsSize fitted = kestova::fitToScreen(
+        wanted, {pixelsToTwips(available.width()), pixelsToTwips(available.height())},
+        {pixelsToTwips(frame.left() + frame.right()), pixelsToTwips(frame.top() + frame.bottom())},
+        m_geometry.ext());
+    if (fitted == now)
+        return;
+    // Only the window's size changes: the stored values stay as they are
+    // until the window is closed.
+    LayoutModel m = layout();
+    m.W = fitted.width;
+    m.H = fitted.height;
+    setLayout(m);
+    arrangeControls();
+}
+
+void TVscreen::fitToScreenOnceShown()
+{
+    if (!m_unfittedSize || isFullScreen() || isMaximized())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    fitToScreen(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom()));
+    m_unfittedSize.reset();
+    m_loadedSize.reset();
+    // Where the window manager left part of the window off the screen, it
+    // comes inside.
+    if (const QScreen *on = screen()) {
+        const QRect available = on->availableGeometry();
+        const QRect now = frameGeometry();
+        if (!available.contains(now) && now.width() <= available.width() && now.height() <= available.height()) {
+            move(std::clamp(now.left(), available.left(), available.right() + 1 - now.width()),
+                 std::clamp(now.top(), available.top(), available.bottom() + 1 - now.height()));
+        }
+    }
+}
+
 void TVscreen::activate()
 {
     m_layoutEnabled = true;
+    // The first activation comes once the window manager has framed the
+    // window: its frame is known now.
+    if (m_unfittedSize)
+        fitToScreenOnceShown();
     m_tvPlayer2.SetActivated(true);
     if (m_rule.isTaiwan()) {
         for (const ActivationText &t : activationTexts())
@@ -256,6 +342,10 @@ void TVscreen::activate()
 void TVscreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A video shown full screen covers the window; the layout and the size
+    // it keeps stay as they were, to come back when full screen ends.
+    if (isFullScreen())
+        return;
     const QSize now = event->size();
     // The model keeps its exact twips while the pixel size is the one it
     // maps to (6875 twips stay 6875, not the 6870 of 458 pixels).
@@ -278,7 +368,7 @@ void TVscreen::changeEvent(QEvent *event)
 
 void TVscreen::resizeRule()
 {
-    if (isMinimized() || !m_layoutEnabled)
+    if (isMinimized() || isFullScreen() || !m_layoutEnabled)
         return;
     setVisibleIfChanged(m_ui.SwitchSkin, !isMaximized());
     arrangeControls();
@@ -309,6 +399,11 @@ void TVscreen::fitClicked()
 
 void TVscreen::fullScreenClicked()
 {
+    // Again while a picture is full screen: back to the window.
+    if (isFullScreen()) {
+        showNormal();
+        return;
+    }
     if (m_tvPlayer.playState() == PlayingState)
         m_tvPlayer.setFullScreen(true);
     if (m_tvPlayer2.GetPlayState() == PlayingState)
@@ -542,6 +637,29 @@ void TVscreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     skin::paintPanel(painter, rect(), QStringLiteral("window"));
+}
+
+void TVscreen::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedInputs(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TVscreen::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedInputs(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TVscreen::dropEvent(QDropEvent *event)
+{
+    const QStringList inputs = droppedInputs(*event->mimeData());
+    if (inputs.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Handled after the drop has ended (the program connects queued), so the
+    // dragging application is not kept waiting by a question or a fetch.
+    Q_EMIT inputsDropped(inputs);
 }
 
 } // namespace kestova

@@ -10,9 +10,11 @@
 #include "mainwindow/ActivationTexts.h"
 #include "mainwindow/PanelLayout.h"
 #include "mainwindow/TVscreenControls.h"
+#include "mainwindow/WindowPlacement.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "platform/LocaleRule.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -119,13 +121,19 @@ Q_SIGNALS:
     // The window is being unloaded: the program drops its references to
     // its windows and clears its catalogue after this.
     void unloaded();
+    // Files or URLs were dropped on the window (local files as paths).
+    void inputsDropped(const QStringList &inputs);
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void wireControls();
@@ -133,6 +141,10 @@ private:
     void setControlText(const QString &control, TextProperty property, const QString &text);
 
     void activate();
+    // A stored or default size larger than the screen's available area is
+    // reduced until the window with its frame fits, the panel kept.
+    void fitToScreen(const QMargins &frame);
+    void fitToScreenOnceShown();
     void resizeRule();
     void swithTopWindowClicked();
     void fitClicked();
@@ -170,6 +182,10 @@ private:
     // The client size this window asked for itself; the resize it causes
     // does not run the layout.
     std::optional<QSize> m_requestedSize;
+    // The size the load chose, before it was fitted to the screen; kept
+    // until the window is up and its frame known.
+    std::optional<TwipsSize> m_unfittedSize;
+    std::optional<TwipsSize> m_loadedSize; // ... and what it became
     bool m_exiting = false;
 
     std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel

@@ -61,6 +61,15 @@ StoredPlacement readPlacement(const SettingsStore &settings)
     return placement;
 }
 
+TwipsSize fitToScreen(TwipsSize client, TwipsSize available, TwipsSize frame, float extension)
+{
+    const auto fit = [](float wanted, float room, float smallest) {
+        return std::max(std::min(wanted, room), std::min(wanted, smallest));
+    };
+    return {fit(client.width, available.width - frame.width, MinimumStoredWidth + extension),
+            fit(client.height, available.height - frame.height, MinimumStoredHeight)};
+}
+
 QString twipsText(float twips)
 {
     return QString::number(double(twips), 'g', 7);

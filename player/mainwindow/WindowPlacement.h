@@ -46,6 +46,21 @@ struct StoredPlacement
 //   expanded panel when "Channel" is exactly "Show".
 StoredPlacement readPlacement(const SettingsStore &settings);
 
+// A size in twips.
+struct TwipsSize
+{
+    float width = 0;
+    float height = 0;
+    friend bool operator==(const TwipsSize &, const TwipsSize &) = default;
+};
+
+// The client size a window takes on its screen: the stored or default size
+// (the expanded panel's extension included) reduced, each side on its own,
+// until the window with its frame fits the screen's available area; never
+// below the smallest stored size (2000 x 3000, plus the extension when the
+// panel is expanded), whatever the screen.
+TwipsSize fitToScreen(TwipsSize client, TwipsSize available, TwipsSize frame, float extension);
+
 // The three texts the exits write.
 struct PlacementRecord
 {

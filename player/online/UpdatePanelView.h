@@ -36,7 +36,7 @@ public:
     // Opens the notice window NoteForm without waiting for it.
     virtual void openNotice() = 0;
     // Reads the list files of the folder and rebuilds the channel catalogue
-    // as the start-up does (channel buttons, ChannelFlags, the version tag,
+    // as the start-up does (channel buttons and flags, the version tag,
     // SiteAddress and UpdateAddress). The folder is where the update wrote
     // the new list; it is the program directory from now on.
     virtual void rebuildCatalogue(const QString &programDirectory) = 0;

@@ -23,7 +23,8 @@ class FetchJob final : public QObject
 public:
     FetchJob(QNetworkReply *reply, const FetchLimits &limits, QObject *context,
              std::function<void(UrlBody)> done, QObject *parent)
-        : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes), m_context(context),
+        : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes),
+          m_firstBytesOnly(limits.firstBytesOnly), m_context(context),
           m_guarded(context != nullptr), m_done(std::move(done))
     {
         m_reply->setParent(this);
@@ -68,7 +69,7 @@ private:
     {
         m_answerTimer.stop();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBytes)
+        if (m_firstBytesOnly <= 0 && length.isValid() && length.toLongLong() > m_maxBytes)
             failSoon(QStringLiteral("the body of %1 bytes is larger than %2").arg(length.toLongLong()).arg(m_maxBytes));
     }
 
@@ -77,11 +78,24 @@ private:
         m_answerTimer.stop();
         if (!m_reply->isOpen())
             return; // aborted: nothing more to read
-        if (!m_failure.isEmpty()) {
+        if (!m_failure.isEmpty() || m_haveFirstBytes) {
             m_reply->readAll(); // dropped: the request is ending
             return;
         }
         m_body += m_reply->readAll();
+        if (m_firstBytesOnly > 0 && m_body.size() >= m_firstBytesOnly) {
+            // Enough seen: the rest is not fetched.
+            m_body.truncate(m_firstBytesOnly);
+            m_haveFirstBytes = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_reply->isRunning())
+                        m_reply->abort();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (m_body.size() > m_maxBytes) {
             m_body.clear();
             failSoon(QStringLiteral("the body is larger than %1 bytes").arg(m_maxBytes));
@@ -101,13 +115,14 @@ private:
         // their bodies arrived like any other.
         const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
             || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-        if (m_failure.isEmpty() && error == QNetworkReply::NoError && bodyCutShort())
+        if (m_failure.isEmpty() && error == QNetworkReply::NoError && !m_haveFirstBytes && bodyCutShort())
             m_failure = QStringLiteral("the connection closed after %1 of %2 bytes")
                             .arg(m_body.size())
                             .arg(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         if (!m_failure.isEmpty()) {
             result.failure = m_failure;
-        } else if (error == QNetworkReply::NoError || (statusError && status.isValid())) {
+        } else if (error == QNetworkReply::NoError || (statusError && status.isValid())
+                   || (m_haveFirstBytes && status.isValid())) {
             result.received = true;
             result.status = status.toInt();
             result.contentType = m_reply->rawHeader("Content-Type");
@@ -138,6 +153,8 @@ private:
 
     QNetworkReply *m_reply;
     qint64 m_maxBytes;
+    qint64 m_firstBytesOnly;
+    bool m_haveFirstBytes = false;
     QPointer<QObject> m_context;
     bool m_guarded; // a context was given: report only while it lives
     std::function<void(UrlBody)> m_done;

@@ -43,6 +43,10 @@ struct FetchLimits
     int transferTimeoutMs = 20000;       // request sent -> last byte
     qint64 maxBodyBytes = 4 * 1024 * 1024; // a longer body is a failure
     int maxRedirects = 5;
+    // When above zero, only the body's first bytes are wanted: the fetch
+    // ends once this many have arrived and reports them as the body (so a
+    // live stream can be sniffed without being downloaded).
+    qint64 firstBytesOnly = 0;
 };
 
 // Fetches web addresses. Only http and https addresses are fetched; anything

@@ -39,7 +39,7 @@ public:
     // something else in the meantime: the caller then leaves the players to
     // that later start.
     bool ResetPlayers();
-    // Click of channel button k (1..1000), flags from ChannelFlags(k).
+    // Click of channel button k (1..1000), its flags from the catalogue.
     void startChannel(int k);
     // Click of sub-channel button i (0..15).
     void switchSubchannel(int i);

@@ -1,19 +1,16 @@
 #pragma once
 
 // How the open-media dialog reads what the user typed: which player a path
-// or URL goes to, and whether it is a file on this computer.
+// or URL goes to (classifyMediaType, shared with the playlist reader), and
+// whether it is a file on this computer.
+
+#include "catalogue/MediaTypeRules.h"
 
 #include <QString>
 
 #include <functional>
 
 namespace kestova {
-
-// The media type for the input (blanks around it already removed): "m" for
-// the first player, "r" for the second, empty when no rule knows it. The
-// rules compare lower-cased prefixes and suffixes in a fixed order, and a
-// later match overwrites an earlier one.
-QString classifyMediaType(const QString &input);
 
 // Whether the input names a file on this computer, which makes it on-demand
 // (stop pauses, the progress bar is drawn): a path on one of the drives

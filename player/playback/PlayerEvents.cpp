@@ -32,7 +32,7 @@ PlayerEvents::PlayerEvents(WmpControl &tvPlayer, RealControl &tvPlayer2, Playbac
     connect(&tvPlayer, &WmpControl::Error, this, &PlayerEvents::onWmpError);
     // Events that only let pending messages through.
     const auto pump = [this] { m_view.processPendingEvents(); };
-    connect(&tvPlayer, &WmpControl::StatusChange, this, pump);
+    connect(&tvPlayer, &WmpControl::StatusChange, this, &PlayerEvents::onWmpStatusChange);
     connect(&tvPlayer, &WmpControl::NewStream, this, pump);
     connect(&tvPlayer, &WmpControl::MediaCollectionChange, this, pump);
     connect(&tvPlayer, &WmpControl::PlayerReconnect, this, pump);
@@ -44,7 +44,7 @@ PlayerEvents::PlayerEvents(WmpControl &tvPlayer, RealControl &tvPlayer2, Playbac
     connect(&tvPlayer, &WmpControl::PlaylistChange, this, pump);
 
     connect(&tvPlayer2, &RealControl::OnErrorMessage, this, &PlayerEvents::onRealErrorMessage);
-    connect(&tvPlayer2, &RealControl::OnClipClosed, this, &PlayerEvents::onRealPresentationEnd);
+    connect(&tvPlayer2, &RealControl::OnClipClosed, this, &PlayerEvents::onRealClipEnd);
     connect(&tvPlayer2, &RealControl::OnPresentationClosed, this, &PlayerEvents::onRealPresentationEnd);
     connect(&tvPlayer2, &RealControl::OnBuffering, this,
             [this](int, int percentage) { onRealBuffering(percentage); });
@@ -83,6 +83,22 @@ void PlayerEvents::onRealErrorMessage()
     if (reportLocalFileError())
         return;
     setInfo(status::realErrorStatus(m_state.CurrentChannelName, m_rule));
+}
+
+void PlayerEvents::onWmpStatusChange()
+{
+    // Timer5 draws only while the player plays, so its last tick falls up to
+    // a second before a clip's end: the end itself is shown here.
+    if (m_tvPlayer.playState() == WmpControl::MediaEnded)
+        showWmpPosition();
+    m_view.processPendingEvents();
+}
+
+void PlayerEvents::onRealClipEnd()
+{
+    // As for the "m" player: the clock and the bar show where the clip ended.
+    showRealPosition();
+    onRealPresentationEnd();
 }
 
 void PlayerEvents::onRealPresentationEnd()
@@ -139,29 +155,37 @@ void PlayerEvents::onTimer1()
     m_view.processPendingEvents();
 }
 
-void PlayerEvents::onTimer5()
+void PlayerEvents::showWmpPosition()
 {
-    if (m_tvPlayer.playState() == WmpControl::Playing) {
-        const QString position = m_tvPlayer.currentPositionString();
-        if (!position.trimmed().isEmpty())
-            m_view.setPlayTimeText(position);
-        if (m_state.OnDemand && !m_view.isSeekDragging()) {
-            if (const auto x = status::wmpProgressWidth(m_view.picture1Width(), m_tvPlayer.currentPosition(),
-                                                        m_tvPlayer.duration())) {
-                m_view.clearProgress();
-                m_view.drawProgress(*x);
-            }
-        }
-    }
-    if (m_tvPlayer2.GetPlayState() == RealControl::Playing) {
-        const qint64 position = m_tvPlayer2.GetPosition();
-        if (const auto clock = status::realClockText(position))
-            m_view.setPlayTimeText(*clock);
-        if (const auto x = status::realProgressWidth(position, m_tvPlayer2.GetLength(), m_view.picture3Width())) {
+    const QString position = m_tvPlayer.currentPositionString();
+    if (!position.trimmed().isEmpty())
+        m_view.setPlayTimeText(position);
+    if (m_state.OnDemand && !m_view.isSeekDragging()) {
+        if (const auto x = status::wmpProgressWidth(m_view.picture1Width(), m_tvPlayer.currentPosition(),
+                                                    m_tvPlayer.duration())) {
             m_view.clearProgress();
             m_view.drawProgress(*x);
         }
     }
+}
+
+void PlayerEvents::showRealPosition()
+{
+    const qint64 position = m_tvPlayer2.GetPosition();
+    if (const auto clock = status::realClockText(position))
+        m_view.setPlayTimeText(*clock);
+    if (const auto x = status::realProgressWidth(position, m_tvPlayer2.GetLength(), m_view.picture3Width())) {
+        m_view.clearProgress();
+        m_view.drawProgress(*x);
+    }
+}
+
+void PlayerEvents::onTimer5()
+{
+    if (m_tvPlayer.playState() == WmpControl::Playing)
+        showWmpPosition();
+    if (m_tvPlayer2.GetPlayState() == RealControl::Playing)
+        showRealPosition();
     m_view.processPendingEvents();
 }
 

@@ -37,8 +37,12 @@ public:
     // "m" player (TVPlayer) events.
     void onWmpBuffering(bool start);
     void onWmpError();
+    // At MediaEnded the clock and the progress bar show the clip's end.
+    void onWmpStatusChange();
     // "r" player (TVPlayer2) events.
     void onRealErrorMessage();
+    // The 22nd event: the clock and the bar show the clip's end, then the box.
+    void onRealClipEnd();
     void onRealPresentationEnd();
     void onRealBuffering(int percentage);
     void onRealPlayStateChange();
@@ -49,6 +53,9 @@ public:
 
 private:
     void setInfo(const std::optional<QString> &text);
+    // The clock and the progress bar of each player from its position.
+    void showWmpPosition();
+    void showRealPosition();
     // Handles the error of a source from the open-media dialog; false when
     // the error belongs to a channel.
     bool reportLocalFileError();

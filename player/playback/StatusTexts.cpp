@@ -20,6 +20,17 @@ int toWidth(double twips)
     return int(std::clamp(twips, -limit, limit));
 }
 
+// A literal followed by a channel's name: the caption the name comes from
+// is already in the system's script (the catalogue converted it), so only
+// the literal goes through the converter; a second pass would garble it.
+std::optional<QString> literalAndName(const QString &literal, const QString &channelName,
+                                      const LocaleRule &rule)
+{
+    if (!rule.isChinese())
+        return std::nullopt;
+    return rule.convert(literal) + channelName;
+}
+
 } // namespace
 
 QString creditLabel() { return QStringLiteral("Kestova"); }
@@ -59,12 +70,12 @@ QString wmpErrorText(qint32 errorCode)
 
 std::optional<QString> searchingStatus(const QString &channelName, const LocaleRule &rule)
 {
-    return rule.apply(QStringLiteral("开始搜索-->") + channelName);
+    return literalAndName(QStringLiteral("开始搜索-->"), channelName, rule);
 }
 
 std::optional<QString> windowTitle(const QString &channelCaption, const LocaleRule &rule)
 {
-    return rule.apply(QStringLiteral("Kestova---") + channelCaption);
+    return literalAndName(QStringLiteral("Kestova---"), channelCaption, rule);
 }
 
 std::optional<QString> stopStatus(const LocaleRule &rule)
@@ -105,9 +116,7 @@ std::optional<QString> localFileErrorStatus(const LocaleRule &rule)
 
 std::optional<QString> connectingStatus(const QString &channelName, const LocaleRule &rule)
 {
-    if (!rule.isChinese())
-        return std::nullopt;
-    return rule.convert(QStringLiteral("正在连接==>")) + channelName;
+    return literalAndName(QStringLiteral("正在连接==>"), channelName, rule);
 }
 
 std::optional<QString> rateBufferingStatus(int bitsPerSecond, int percent, const LocaleRule &rule)

@@ -29,7 +29,10 @@ QString wmpErrorText(qint32 errorCode);
 
 // --- Final texts, locale rule applied -----------------------------------
 
-// "开始搜索-->" + name, the whole text converted on a Taiwan system.
+// Texts that hold a channel's name take the name as the channel button shows
+// it: already converted on a Taiwan system, so only the literal is converted.
+
+// "开始搜索-->" + name.
 std::optional<QString> searchingStatus(const QString &channelName, const LocaleRule &rule);
 // "Kestova---" + caption.
 std::optional<QString> windowTitle(const QString &channelCaption, const LocaleRule &rule);

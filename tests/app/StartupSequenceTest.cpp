@@ -12,6 +12,10 @@
 #include "catalogue/ChannelListReading.h"
 #include "platform/GB2BIG5.h"
 #include "app/StartForm.h"
+#include "mainwindow/PointerState.h"
+#include "mainwindow/TVscreenPlayback.h"
+#include "platform/StatisticsRequest.h"
+#include "platform/TextCodec.h"
 
 #include <quorvel/DravoButton.h>
 
@@ -323,6 +327,47 @@ TEST_F(StartupSequence, ListMadeByTheToolIsReadBack)
     EXPECT_EQ(program.window->listVersionTag(), QStringLiteral("2026.12.01"));
     EXPECT_EQ(program.catalogue.listSettings().SiteAddress, QStringLiteral("http://www.kestova.example"));
     EXPECT_EQ(program.catalogue.listSettings().UpdateAddress, QStringLiteral("http://update.kestova.example/tvlist.txt"));
+}
+
+// Channels imported by the tool are what the start-up reads: after the
+// plain list's own, before the scrambled list's, each with its sources as
+// sub-channels.
+TEST_F(StartupSequence, ChannelsImportedByTheToolFollowTheListedOnes)
+{
+    writeFile(path("av.txt"), toGbk(QString::fromUtf8(plainChannel(u8("本地台"), "http://127.0.0.1:9/local", "media"))));
+    writeFile(path("tv.zqv"), scrambledFile(u8("远方|http://127.0.0.1:9/far|r"), "v9", "http://127.0.0.1:9"));
+    writeFile(path("list.m3u"), u8("#EXTM3U\n"
+                                   "#EXTINF:-1 tvg-id=\"w\",World News\nhttp://127.0.0.1:9/w1\n"
+                                   "#EXTINF:-1,凤凰\nhttp://127.0.0.1:9/fh.rm\n"
+                                   "#EXTINF:-1 tvg-id=\"w\",World News HD\nrtsp://127.0.0.1:9/w2\n")
+                                    .toUtf8());
+    QProcess tool;
+    tool.start(QStringLiteral(KESTOVA_LIST_PATH), {"import", path("list.m3u"), "--into", path("av.txt")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+
+    Program program(dir.path());
+    program.splash.runStartupSequence();
+
+    const QString worldNews = QStringLiteral("World") + QChar(0x3000) + QStringLiteral("News");
+    EXPECT_EQ(program.captions(), QStringList({u8("本地台"), worldNews, u8("凤凰"), u8("远方")}));
+    EXPECT_EQ(program.window->ChangeChannel(2)->toolTip(), "No.2 " + worldNews);
+    EXPECT_EQ(program.catalogue.sources(2), QStringList({"http://127.0.0.1:9/w1", "rtsp://127.0.0.1:9/w2"}));
+    EXPECT_EQ(program.catalogue.ChannelFlags(3), QStringLiteral("r"));
+
+    // Starting the channel fills one sub-channel button per source.
+    struct : StatisticsRequest {
+        void send(const QUrl &) override {}
+    } statistics;
+    PointerState pointer;
+    new TVscreenPlayback(*program.window, program.catalogue, program.volume, pointer, program.rule, &statistics);
+    Q_EMIT program.window->channelClicked(2);
+    const TVscreenControls &ui = program.window->controls();
+    // (Their row belongs to the expanded panel, not shown here.)
+    EXPECT_FALSE(ui.subchannel[0]->isHidden());
+    EXPECT_FALSE(ui.subchannel[1]->isHidden());
+    EXPECT_TRUE(ui.subchannel[2]->isHidden());
+    EXPECT_TRUE(ui.subchannel[1]->Tag().startsWith("rtsp://127.0.0.1:9/w2"));
 }
 #endif
 

@@ -79,6 +79,7 @@ public:
         return u;
     }
     int playState() const override { return state; }
+    bool hasVideo() const override { return video; }
     void playlistClear() override
     {
         playlist.clear();
@@ -117,6 +118,7 @@ public:
     int bufferingProgressValue = 100;
     int bitRateValue = 0;
     int state = Undefined;
+    bool video = false;
     QStringList playlist;
     qint32 error = 0;
     bool stretch = false;
@@ -142,6 +144,7 @@ public:
     int GetBandwidthCurrent() const override { return bandwidth; }
     int GetPosition() const override { return position; }
     int GetPlayState() const override { return state; }
+    bool hasVideo() const override { return video; }
     int GetLength() const override { return length; }
     void SetPosition(int ms) override { position = ms; record("SetPosition=" + QString::number(ms)); }
     void SetFullScreen() override { record("SetFullScreen"); }
@@ -153,6 +156,7 @@ public:
     int bandwidth = 0;
     int position = 0;
     int state = Stopped;
+    bool video = false;
     int length = 0;
 };
 

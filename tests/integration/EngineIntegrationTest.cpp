@@ -3,6 +3,7 @@
 // diagnostics speak only when asked to.
 
 #include "MediaSuite.h"
+#include "TestAudio.h"
 
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvPlayback.h"
@@ -24,7 +25,7 @@ MpvEngineConfig testConfig()
 {
     MpvEngineConfig config;
     config.video = MpvEngineConfig::Video::None;
-    config.audioOutput = QStringLiteral("null");
+    config.audioOutput = test::audioOutputForTests();
     return config;
 }
 

@@ -53,11 +53,21 @@ bool MediaFixture::makeMedia()
     // goes first: the server has no Range support, so nothing seeks to it.
     const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
                            "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart"};
+    // Clips at a known constant rate: RealMedia at 400 + 64 kbit/s, H.264
+    // held to 800 kbit/s by its encoder's constant-rate mode.
+    const QStringList cbrH264{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                              "-b:v", "800k", "-minrate", "800k", "-maxrate", "800k",
+                              "-bufsize", "400k", "-x264-params", "nal-hrd=cbr",
+                              "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k",
+                              "-movflags", "+faststart"};
     const Clip clips[] = {
         {"clip.mp4", 5, h264},
         {"short.mp4", 1, h264},
         {"clip.rm", 2, {"-c:v", "rv20", "-c:a", "ac3"}},
         {"media/local.mp4", 1, h264},
+        {"cbr.rm", 8, {"-c:v", "rv20", "-b:v", "400k", "-c:a", "ac3", "-b:a", "64k"}},
+        {"cbr.mp4", 5, cbrH264},
+        {"sound.mp3", 3, {"-vn", "-c:a", "libmp3lame", "-b:a", "128k"}},
     };
     QDir(m_dir.path()).mkpath(QStringLiteral("media"));
     for (const Clip &clip : clips) {

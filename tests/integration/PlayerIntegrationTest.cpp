@@ -1,7 +1,9 @@
-// The two player controls against the real libmpv (no video or audio
-// output) on clips ffmpeg made for the run, served on 127.0.0.1.
+// The two player controls against the real libmpv (no video output; the
+// sound output the run asks for, see TestAudio.h) on clips ffmpeg made for
+// the run, served on 127.0.0.1.
 
 #include "MediaSuite.h"
+#include "TestAudio.h"
 
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
@@ -25,7 +27,7 @@ MpvEngineConfig testConfig()
 {
     MpvEngineConfig config;
     config.video = MpvEngineConfig::Video::None;
-    config.audioOutput = QStringLiteral("null");
+    config.audioOutput = test::audioOutputForTests();
     config.networkTimeoutSeconds = 2; // the "never answers" server gives up fast
     return config;
 }
@@ -346,4 +348,133 @@ TEST_F(PlayerIntegration, VolumeAndMuteReachTheEngine)
         << "volume " << realEngine.volume << " mute " << realEngine.mute;
     real.SetMute(false);
     EXPECT_TRUE(waitFor([&] { return !realEngine.mute; }, 3000));
+}
+
+// How a clip's natural end looks from the outside: the play states it went
+// through, the position and length each player gave at the end, the events.
+struct EndRecord
+{
+    QList<int> states;
+    QStringList errors;
+    int buffering = 0;   // OnBuffering events once it had played
+    bool played = false;
+
+    std::string statesText() const
+    {
+        QStringList t;
+        for (int s : states)
+            t << QString::number(s);
+        return t.join(' ').toStdString();
+    }
+};
+
+TEST_F(PlayerIntegration, WmpClipEndsAtItsLengthWithoutAnError)
+{
+    MpvWmpControl player(testConfig());
+    EndRecord r;
+    QString positionAtEnd;
+    QObject::connect(&player, &WmpControl::StatusChange, [&] {
+        const int state = player.playState();
+        if (r.states.isEmpty() || r.states.last() != state)
+            r.states << state;
+        r.played = r.played || state == WmpControl::Playing;
+        if (state == WmpControl::MediaEnded)
+            positionAtEnd = player.currentPositionString();
+    });
+    // The events are raised from the event loop, after the state has moved
+    // on: the start's buffering is the one pair of events expected.
+    QList<bool> buffering;
+    QObject::connect(&player, &WmpControl::Buffering, [&](bool start) { buffering << start; });
+    QObject::connect(&player, &WmpControl::Error, [&] { r.errors << QString::number(player.errorCode(), 16); });
+    player.setURL(media->url("clip.mp4"));
+    ASSERT_TRUE(waitFor([&] { return r.states.contains(WmpControl::Stopped) && r.played; }, 20000))
+        << "states seen: " << r.statesText();
+    // Playing, then MediaEnded, then Stopped: no buffering on the way out.
+    const auto playing = r.states.lastIndexOf(WmpControl::Playing);
+    EXPECT_EQ(r.states.mid(playing), (QList<int>{WmpControl::Playing, WmpControl::MediaEnded, WmpControl::Stopped}))
+        << r.statesText();
+    EXPECT_EQ(buffering, (QList<bool>{true, false}));
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(' ').toStdString();
+    EXPECT_EQ(player.errorCode(), 0);
+    // At its end the clip gave its whole length as the position.
+    EXPECT_EQ(positionAtEnd, QStringLiteral("00:05"));
+    EXPECT_NEAR(player.duration(), 5.0, 0.2);
+}
+
+TEST_F(PlayerIntegration, RealClipEndsAtItsLengthWithEachEndEventOnce)
+{
+    MpvRealControl player(testConfig());
+    EndRecord r;
+    QList<int> positionsAtEnd;
+    QObject::connect(&player, &RealControl::OnPlayStateChange, [&](int, int state) {
+        r.states << state;
+        r.played = r.played || state == RealControl::Playing;
+    });
+    QObject::connect(&player, &RealControl::OnBuffering, [&] {
+        if (r.played)
+            ++r.buffering;
+    });
+    QObject::connect(&player, &RealControl::OnErrorMessage,
+                     [&](int, int code) { r.errors << QString::number(code); });
+    QStringList ends;
+    QObject::connect(&player, &RealControl::OnClipClosed, [&] {
+        ends << "clip";
+        positionsAtEnd << player.GetPosition() << player.GetLength() << player.GetPlayState();
+    });
+    QObject::connect(&player, &RealControl::OnPresentationClosed, [&] { ends << "presentation"; });
+    player.SetSource(media->url("cbr.rm"));
+    ASSERT_TRUE(waitFor([&] { return ends.size() == 2; }, 25000)) << ends.join(' ').toStdString();
+    QTest::qWait(300); // nothing more follows
+    EXPECT_EQ(ends, (QStringList{"clip", "presentation"}));
+    EXPECT_TRUE(r.played);
+    EXPECT_EQ(r.buffering, 0);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(' ').toStdString();
+    EXPECT_EQ(r.states.last(), RealControl::Stopped) << r.statesText();
+    ASSERT_EQ(positionsAtEnd.size(), 3);
+    EXPECT_NEAR(positionsAtEnd[0], 8000, 150) << "position at the end";
+    EXPECT_EQ(positionsAtEnd[0], positionsAtEnd[1]) << "position and length at the end";
+    EXPECT_EQ(positionsAtEnd[2], RealControl::Stopped);
+    // The clip stays at its end until the next source.
+    EXPECT_EQ(player.GetPosition(), positionsAtEnd[0]);
+    player.DoStop();
+    EXPECT_EQ(player.GetPosition(), 0);
+    EXPECT_EQ(player.GetLength(), 0);
+}
+
+// Media that are sound alone: they play and end like any other.
+TEST_F(PlayerIntegration, SoundAloneClipPlaysToItsEnd)
+{
+    MpvWmpControl player(testConfig());
+    QSignalSpy errors(&player, &WmpControl::Error);
+    bool played = false;
+    QObject::connect(&player, &WmpControl::StatusChange,
+                     [&] { played = played || player.playState() == WmpControl::Playing; });
+    player.setURL(media->url("sound.mp3"));
+    ASSERT_TRUE(waitFor([&] { return played; })) << "error " << std::hex << player.errorCode();
+    ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Stopped; }, 8000));
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(player.errorCode(), 0);
+}
+
+TEST_F(PlayerIntegration, SoundAloneLiveStreamPlaysInBothPlayers)
+{
+    {
+        MpvWmpControl player(testConfig());
+        QSignalSpy errors(&player, &WmpControl::Error);
+        player.setURL(media->url("radio.mp3"));
+        ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Playing; }));
+        const double first = player.currentPosition();
+        ASSERT_TRUE(waitFor([&] { return player.currentPosition() > first + 1; }, 5000));
+        EXPECT_EQ(errors.count(), 0);
+        EXPECT_NEAR(player.bitRate(), 128000, 32000);
+    }
+    {
+        MpvRealControl player(testConfig());
+        QSignalSpy errors(&player, &RealControl::OnErrorMessage);
+        player.SetSource(media->url("radio.mp3"));
+        ASSERT_TRUE(waitFor([&] { return player.GetPlayState() == RealControl::Playing; }));
+        ASSERT_TRUE(waitFor([&] { return player.GetPosition() > 1500; }, 5000));
+        EXPECT_EQ(errors.count(), 0);
+        EXPECT_EQ(player.GetPlayState(), RealControl::Playing);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <QOpenGLWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +40,27 @@ int middleBrightness(QWidget *video)
     if (image.isNull())
         return -1;
     return qGray(image.pixel(image.width() / 2, image.height() / 2));
+}
+
+// The share of the widget's pixels that are coloured (the test picture is
+// mostly colour bars) as the screen shows them: what the window last
+// composed, without asking the widget to draw anew.
+double shownColouredShare(QWidget *video)
+{
+    const QImage screen = video->screen()->grabWindow(0).toImage();
+    const QRect area(video->mapToGlobal(QPoint(0, 0)) * screen.devicePixelRatio(),
+                     video->size() * screen.devicePixelRatio());
+    const QImage image = screen.copy(area);
+    if (image.isNull())
+        return -1;
+    int coloured = 0, total = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++total) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                ++coloured;
+        }
+    return total ? double(coloured) / total : 0;
 }
 
 class VideoWidget : public test::MediaSuite
@@ -98,28 +120,65 @@ TEST_F(VideoWidget, SourceSetBeforeTheWidgetIsShownStillGetsItsVideo)
     EXPECT_TRUE(player.playback().engine().cache().voConfigured);
 }
 
-TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
+TEST_F(VideoWidget, NoPictureStaysBehindWhenSoundAlonePlaysOrNothing)
 {
     MpvWmpControl player(videoConfig());
     QWidget *video = player.videoWidget();
     place(video);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("short.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(showsPicture(video));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000)) << "the screen shows it";
+    // The clip plays to its end, then sound alone plays: the clip's last
+    // frame does not stay.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 1; }, 15000));
+    player.setURL(media->url("radio.mp3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3 && player.currentPosition() > 0.5; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) < 0.02; }, 3000))
+        << "a picture stayed: " << shownColouredShare(video);
+
+    // A picture again, and then nothing at all.
+    player.setURL(media->url("clip.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000));
+    player.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) < 0.02; }, 3000))
+        << "a picture stayed: " << shownColouredShare(video);
+}
+
+TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
+{
+    MpvWmpControl player(videoConfig());
+    QWidget *video = player.videoWidget();
+    place(video);
+    // A layer over the picture, as the host's controls lie over it.
+    QWidget cover(&window);
+    cover.setGeometry(0, 0, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     player.setURL(media->url("clip.mp4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
     ASSERT_TRUE(showsPicture(video));
+    const auto stackedAbove = [&](const QWidget *upper, const QWidget *lower) {
+        return window.children().indexOf(upper) > window.children().indexOf(lower);
+    };
+    ASSERT_TRUE(stackedAbove(&cover, video));
 
     player.setFullScreen(true);
     EXPECT_EQ(video->window(), &window) << "the video stays in its window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isFullScreen(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return video->geometry() == window.rect(); }, 3000));
     EXPECT_GT(video->width(), 320);
+    EXPECT_TRUE(stackedAbove(video, &cover)) << "the picture lies over everything";
     EXPECT_TRUE(showsPicture(video)) << "no picture in full screen";
 
-    // Escape brings it back to its place in the main window.
+    // Escape brings it back to its place in the main window, under the layer.
     QTest::keyClick(video, Qt::Key_Escape);
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_EQ(video->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_TRUE(stackedAbove(&cover, video));
     EXPECT_TRUE(showsPicture(video)) << "no picture after leaving full screen";
     EXPECT_EQ(player.playState(), 3);
     EXPECT_TRUE(player.playback().engine().cache().voConfigured);

@@ -6,6 +6,9 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
 
   /live.ts          endless MPEG-TS made by ffmpeg in real time, no length
   /broken.ts        the same, cut off after about two seconds
+  /cbr.ts           live MPEG-TS at a constant 1000 kbit/s (800 kbit/s video,
+                    128 kbit/s audio, padded to the mux rate), no length
+  /radio.mp3        live MP3 sound alone at 128 kbit/s, no length
   /status/<code>    an empty answer with that HTTP status
   /silent           accepts the request and never answers
 
@@ -27,15 +30,28 @@ BROKEN_SECONDS = 2
 SILENT_SECONDS = 30
 
 
-def ffmpeg_ts(seconds):
-    src = [
-        "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25",
-        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-    ]
+VIDEO_SRC = ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25"]
+AUDIO_SRC = ["-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100"]
+
+# Live streams: content type and the ffmpeg arguments after the sources.
+LIVE = {
+    "ts": ("video/mp2t", VIDEO_SRC + AUDIO_SRC,
+           ["-c:v", "mpeg2video", "-g", "12", "-c:a", "mp2", "-f", "mpegts"]),
+    # Every packet is flushed, so the bytes arrive at the stream's own rate.
+    "cbr": ("video/mp2t", VIDEO_SRC + AUDIO_SRC,
+            ["-c:v", "mpeg2video", "-g", "12", "-b:v", "800k", "-minrate", "800k",
+             "-maxrate", "800k", "-bufsize", "400k", "-c:a", "mp2", "-b:a", "128k",
+             "-f", "mpegts", "-muxrate", "1000k", "-flush_packets", "1"]),
+    "mp3": ("audio/mpeg", AUDIO_SRC,
+            ["-c:a", "libmp3lame", "-b:a", "128k", "-f", "mp3", "-flush_packets", "1"]),
+}
+
+
+def ffmpeg_live(kind, seconds):
+    _, sources, output = LIVE[kind]
     return subprocess.Popen(
-        ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", *src,
-         "-t", str(seconds), "-c:v", "mpeg2video", "-g", "12", "-c:a", "mp2",
-         "-f", "mpegts", "pipe:1"],
+        ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", *sources,
+         "-t", str(seconds), *output, "pipe:1"],
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
 
@@ -46,11 +62,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
-    def stream(self, seconds):
+    def stream(self, seconds, kind="ts"):
         self.send_response(200)
-        self.send_header("Content-Type", "video/mp2t")
+        self.send_header("Content-Type", LIVE[kind][0])
         self.end_headers()
-        proc = ffmpeg_ts(seconds)
+        proc = ffmpeg_live(kind, seconds)
         try:
             while True:
                 chunk = proc.stdout.read1(65536)
@@ -70,6 +86,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.stream(LIVE_SECONDS)
         if self.path == "/broken.ts":
             return self.stream(BROKEN_SECONDS)
+        if self.path == "/cbr.ts":
+            return self.stream(LIVE_SECONDS, "cbr")
+        if self.path == "/radio.mp3":
+            return self.stream(LIVE_SECONDS, "mp3")
         if self.path.startswith("/status/"):
             code = int(self.path.split("/")[2])
             self.send_response(code)

@@ -1,5 +1,6 @@
 // The stored window placement: reading it at load, the texts written at exit.
 
+#include "mainwindow/PanelLayout.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 
@@ -135,4 +136,34 @@ TEST(PlacementAtExit, RoundTripThroughTheIniStore)
     EXPECT_EQ(store.value(PlacementChannelKey), QVariant(QString("Show")));
     // The next start sets 6885 and then the panel switch adds 3325.
     EXPECT_EQ(readPlacement(store), (StoredPlacement{6885, 7200, true}));
+}
+
+TEST(FitToScreen, ReducesOnlyWhatDoesNotFit)
+{
+    // A 1280 x 900 screen at twice the pixel ratio offers 640 x 450 logical
+    // pixels, 9600 x 6750 twips; the frame takes 2 + 2 by 22 + 2 pixels.
+    const TwipsSize screen{9600, 6750};
+    const TwipsSize tiny{1500, 1500};
+    const TwipsSize frame{60, 360};
+    struct Case
+    {
+        const char *what;
+        TwipsSize client, available;
+        float extension;
+        TwipsSize expected;
+    };
+    const Case cases[] = {
+        {"the default is too high", {6875, 7155}, screen, 0, {6875, 6390}},
+        {"the expanded default is too wide and too high", {10200, 7155}, screen, ExtensionWidth, {9540, 6390}},
+        {"a size that fits stays", {4500, 5000}, screen, 0, {4500, 5000}},
+        {"exactly the room left", {9540, 6390}, screen, 0, {9540, 6390}},
+        // A screen smaller than the smallest window: the smallest window,
+        // the extension kept for the expanded panel.
+        {"a tiny screen", {6875, 7155}, tiny, 0, {2000, 3000}},
+        {"a tiny screen, expanded", {10200, 7155}, tiny, ExtensionWidth, {5325, 3000}},
+        // Never larger than asked for.
+        {"smaller than the smallest already", {1800, 2500}, tiny, 0, {1800, 2500}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fitToScreen(c.client, c.available, frame, c.extension), c.expected) << c.what;
 }

@@ -81,6 +81,22 @@ TEST(TVscreenLoad, PlacementFromTheSettings)
     }
 }
 
+TEST(TVscreenLoad, ASizeChosenAfterTheLoadStaysAtTheFirstActivation)
+{
+    // The first activation fits the window to its screen with its real
+    // frame: a panel switch made before it is not undone.
+    ScreenFixture f;
+    f.screen->load();
+    f.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.screen.get()));
+    f.screen->switchPanel();
+    f.activate();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.screen->layout().expanded());
+    EXPECT_EQ(f.screen->layout().W, 6875 + ExtensionWidth);
+    EXPECT_EQ(f.screen->width(), twipsToPixels(6875 + ExtensionWidth));
+}
+
 TEST(TVscreenLoad, DesignedTextsAndControls)
 {
     ScreenFixture f(LocaleChinesePrc);
@@ -335,6 +351,47 @@ TEST(TVscreenCommands, FullScreenAsksThePlayingPlayer)
     }
 }
 
+TEST(TVscreenCommands, TheRealPlayersPictureWithoutItsCoverTakesTheDoubleClick)
+{
+    for (const int realState : {0, 3}) {
+        ScreenFixture f;
+        f.start();
+        f.TVPlayer2.state = realState;
+        QWidget *video = f.TVPlayer2.videoWidget();
+        video->show();
+        video->raise();
+        f.screen->controls().Maskit2->hide();
+        f.log.clear();
+        f.doubleClick(video);
+        EXPECT_EQ(f.log, QStringList{"TVPlayer2.SetFullScreen"}) << realState;
+    }
+}
+
+TEST(TVscreenCommands, AFullScreenWindowKeepsItsLayoutAndTheImageBringsItBack)
+{
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    w.switchPanel();
+    const LayoutModel before = w.layout();
+    const QRect videoRect = f.TVPlayer.videoWidget()->geometry();
+    // As a player's full screen leaves it: the window covers the screen.
+    w.showFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return w.isFullScreen() && w.size() != pixelSize(before.W, before.H); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.layout().W, before.W);
+    EXPECT_EQ(w.layout().H, before.H);
+    EXPECT_EQ(f.TVPlayer.videoWidget()->geometry(), videoRect) << "the layout did not run";
+
+    f.log.clear();
+    Q_EMIT w.controls().tv_fullscreen->Click();
+    EXPECT_FALSE(w.isFullScreen());
+    EXPECT_TRUE(f.log.isEmpty()) << "the players are not asked again: " << f.log.join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return w.size() == pixelSize(before.W, before.H); }));
+    EXPECT_EQ(w.layout().switchSkin, before.switchSkin);
+    EXPECT_EQ(w.layout().TVPlayer, before.TVPlayer);
+}
+
 TEST(TVscreenCommands, PlainImagesRaiseSignals)
 {
     ScreenFixture f;
@@ -525,6 +582,31 @@ TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
     EXPECT_TRUE(w.isMutedPictureShown());
     w.controls().volume->setPicture(w.controls().speak->picture());
     EXPECT_FALSE(w.isMutedPictureShown());
+}
+
+TEST(TVscreenPlayers, TheEmptyScreenCoversTheWholeVideo)
+{
+    // No column of the last frame may stay visible beside the empty screen,
+    // whatever the window's size and panel.
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    const QWidget *video = f.TVPlayer.videoWidget();
+    const QWidget *maskit = w.controls().Maskit;
+    for (const QSize size : {QSize(458, 477), QSize(503, 611), QSize(777, 500)}) {
+        for (const bool expanded : {false, true}) {
+            if (w.layout().expanded() != expanded)
+                w.switchPanel();
+            w.resize(size + QSize(expanded ? twipsToPixels(ExtensionWidth) : 0, 0));
+            QCoreApplication::processEvents();
+            const QRect picture = video->geometry() & w.rect();
+            EXPECT_TRUE(maskit->geometry().contains(picture))
+                << size.width() << "x" << size.height() << (expanded ? " expanded" : " base") << ": screen "
+                << maskit->geometry().x() << "," << maskit->geometry().y() << " " << maskit->width() << "x"
+                << maskit->height() << ", video " << picture.x() << "," << picture.y() << " " << picture.width()
+                << "x" << picture.height();
+        }
+    }
 }
 
 TEST(TVscreenPlayers, EmptyScreenFollowsThePlayerState)

@@ -196,6 +196,42 @@ TEST(GetUrlText, FailuresGiveAnEmptyTextWithinTheLimits)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
 }
 
+// A sniff of a stream reads its first bytes and hangs up, however long or
+// endless the body is.
+TEST(HttpUrlFetcher, FirstBytesOnlyEndsTheFetchOnceTheyArrived)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    FetchLimits limits = quickLimits();
+    limits.firstBytesOnly = 100;
+    const QByteArray stream = gbkTextOfSize(limits.maxBodyBytes * 2);
+    HttpAnswer endless = HttpAnswer::text(stream, "video/mp2t");
+    endless.kind = HttpAnswer::Kind::Stall; // the length announced, part sent, then silence
+    endless.breakAfter = 20000;
+    server.serve("/live", endless);
+    server.serve("/short", HttpAnswer::text("#EXTM3U\n", "audio/x-mpegurl"));
+    HttpAnswer missing = HttpAnswer::text(QByteArray(500, 'x'));
+    missing.status = 404;
+    server.serve("/missing", missing);
+
+    HttpUrlFetcher fetcher(limits);
+    const Timed live = timedFetch(fetcher, server.url("/live"));
+    EXPECT_TRUE(live.body.ok()) << live.body.failure.toStdString();
+    EXPECT_EQ(live.body.bytes, stream.left(100));
+    EXPECT_EQ(live.body.contentType, "video/mp2t");
+    EXPECT_LT(live.ms, limits.answerTimeoutMs);
+
+    const UrlBody whole = fetcher.fetch(server.url("/short"), WhileFetching::ProcessAllEvents);
+    EXPECT_TRUE(whole.ok());
+    EXPECT_EQ(whole.bytes, "#EXTM3U\n");
+
+    const UrlBody error = fetcher.fetch(server.url("/missing"), WhileFetching::ProcessAllEvents);
+    EXPECT_TRUE(error.received);
+    EXPECT_EQ(error.status, 404);
+    EXPECT_EQ(error.bytes.size(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+}
+
 TEST(GetUrlText, OnlyHttpAddressesAreFetched)
 {
     LocalHttpServer server;

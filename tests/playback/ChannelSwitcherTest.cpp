@@ -200,7 +200,9 @@ TEST_F(ChannelSwitching, StartTextsByLocale)
     };
     const Case cases[] = {
         {LocaleChinesePrc, "Kestova---凤凰", "开始搜索-->凤凰", "选频1"},
-        {LocaleChineseTaiwan, markBig5("Kestova---凤凰"), markBig5("开始搜索-->凤凰"), markBig5("选频1")},
+        // The name is the button's caption, converted already: only the
+        // literals go through the converter.
+        {LocaleChineseTaiwan, markBig5("Kestova---") + "凤凰", markBig5("开始搜索-->") + "凤凰", markBig5("选频1")},
         // Elsewhere the title and the tooltips keep their texts; the status
         // line is emptied on every locale.
         {LocaleEnglishUs, "previous title", "", "previous tip"},

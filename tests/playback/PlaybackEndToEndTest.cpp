@@ -260,3 +260,98 @@ TEST_F(PlaybackEndToEnd, RtspChannelPlaysInTheRealPlayer)
     EXPECT_TRUE(w.window.controls().Maskit2->isVisible());
     EXPECT_TRUE(RateText.match(w.info()).hasMatch()) << status.dump();
 }
+
+namespace {
+
+// The rate a status text shows, in bits per second ("播放速度928K/S ...").
+std::optional<double> shownRate(const QString &info)
+{
+    static const QRegularExpression rate(QStringLiteral("^播放速度(\\d+)K/S"));
+    const QRegularExpressionMatch m = rate.match(info);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toDouble() * 1000;
+}
+
+bool isErrorText(const QString &text)
+{
+    static const QStringList errors{"观看人数", "网络发生故障", "暂时停止服务", "无法访问", "无法连接", "接收失败",
+                                    "播放出错"};
+    return std::any_of(errors.begin(), errors.end(), [&](const QString &e) { return text.contains(e); });
+}
+
+} // namespace
+
+TEST_F(PlaybackEndToEnd, TheStatusLineShowsALiveStreamsRate)
+{
+    // 1000 kbit/s on the wire (800 video, 128 sound, the rest padding).
+    const double real = 1000e3;
+    PlayerWindow w(QStringLiteral("M|%1|m##R|%1|r").arg(media->url("cbr.ts")));
+    for (const int k : {1, 2}) {
+        const bool wmp = k == 1;
+        SCOPED_TRACE(wmp ? "TVPlayer" : "TVPlayer2");
+        StatusLog status(w.window.controls().info);
+        w.click(w.window.ChangeChannel(k));
+        const auto playing = [&] {
+            return wmp ? w.wmp.playState() == WmpControl::Playing : w.real.GetPlayState() == RealControl::Playing;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(playing, kPlayTimeoutMs)) << status.dump();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, 5000)) << status.dump();
+        QTest::qWait(3000);
+        const auto shown = shownRate(w.info());
+        ASSERT_TRUE(shown.has_value()) << status.dump();
+        RecordProperty(wmp ? "TVPlayer_status_bits_per_second" : "TVPlayer2_status_bits_per_second", int(*shown));
+        // Every rate text on the way said bytes were arriving.
+        for (const QString &t : status.texts())
+            if (const auto r = shownRate(t))
+                EXPECT_GT(*r, 0) << t.toStdString();
+        // The "m" player's text comes from its rate timer, half a second
+        // into the stream at the earliest; the "r" player's the moment it
+        // plays, from what a fraction of a second of the stream told: only
+        // the player's own figure is held to the real rate there.
+        const int reported = wmp ? w.wmp.bitRate() : w.real.GetBandwidthCurrent();
+        EXPECT_NEAR(reported, real, 0.25 * real);
+        if (wmp)
+            EXPECT_NEAR(*shown, real, 0.25 * real) << status.dump();
+    }
+}
+
+TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
+{
+    PlayerWindow w(QStringLiteral("Mp4|%1|mf##Rm|%2|rf").arg(media->url("clip.mp4"), media->url("cbr.rm")));
+    BoxCloser boxes;
+    {
+        SCOPED_TRACE("TVPlayer, a 5-second clip");
+        StatusLog status(w.window.controls().info);
+        w.click(w.window.ChangeChannel(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Stopped; }, 10000));
+        QTest::qWait(1500); // a clock tick or two later
+        EXPECT_EQ(w.clock(), "00:05");
+        EXPECT_EQ(w.wmp.errorCode(), 0);
+        for (const QString &t : status.texts())
+            EXPECT_FALSE(isErrorText(t)) << status.dump();
+        EXPECT_TRUE(RateText.match(w.info()).hasMatch()) << status.dump();
+        EXPECT_NEAR(w.window.controls().Picture3->drawing().back().twips.width(),
+                    w.window.layout().Picture1.rect.Width, 1);
+    }
+    {
+        SCOPED_TRACE("TVPlayer2, an 8-second clip");
+        StatusLog status(w.window.controls().info);
+        QList<int> states;
+        QObject::connect(&w.real, &RealControl::OnPlayStateChange, &w.window, [&](int, int s) { states << s; });
+        w.click(w.window.ChangeChannel(2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 15000)) << status.dump();
+        EXPECT_EQ(boxes.texts, QStringList(2, "Kestova|谢谢观赏！"));
+        EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
+        EXPECT_EQ(states.last(), RealControl::Stopped);
+        EXPECT_EQ(w.clock(), "00:08");
+        // The clock stays where the clip ended.
+        QTest::qWait(2500);
+        EXPECT_EQ(w.clock(), "00:08");
+        EXPECT_EQ(boxes.texts.size(), 2);
+        for (const QString &t : status.texts())
+            EXPECT_FALSE(isErrorText(t)) << status.dump();
+    }
+}

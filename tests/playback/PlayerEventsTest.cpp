@@ -423,3 +423,55 @@ TEST_F(PlayerEventsFixture, ClockTimerLeavesAStoppedRealPlayerAlone)
     EXPECT_EQ(view.playTime, "00:00");
     EXPECT_EQ(log, QStringList{"DoEvents"});
 }
+
+TEST_F(PlayerEventsFixture, AWmpClipsEndShowsItsLengthOnTheClock)
+{
+    // The clock's last tick came up to a second before the end: the end
+    // itself (MediaEnded, the clip's length as the position) is shown too.
+    struct Case {
+        int state;
+        bool onDemand;
+        QString clock;
+        std::optional<int> x;
+    };
+    const Case cases[] = {
+        {WmpControl::MediaEnded, true, "00:05", 6540},
+        {WmpControl::MediaEnded, false, "00:05", std::nullopt},
+        // Any other change of state leaves the clock to Timer5.
+        {WmpControl::Stopped, true, "00:04", std::nullopt},
+        {WmpControl::Playing, true, "00:04", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        make();
+        view.playTime = "00:04";
+        view.progress.reset();
+        wmp.state = c.state;
+        wmp.positionString = "00:05";
+        wmp.position = 5;
+        wmp.durationValue = 5;
+        state().OnDemand = c.onDemand;
+        Q_EMIT wmp.StatusChange();
+        EXPECT_EQ(view.playTime, c.clock) << c.state;
+        EXPECT_EQ(view.progress, c.x) << c.state;
+        EXPECT_EQ(log.last(), "DoEvents");
+    }
+}
+
+TEST_F(PlayerEventsFixture, ARealClipsEndShowsItsLengthThenTheBox)
+{
+    make();
+    view.playTime = "00:07";
+    real.state = RealControl::Stopped;
+    real.position = 8000;
+    real.length = 8000;
+    Q_EMIT real.OnClipClosed(0, 0, {});
+    EXPECT_EQ(view.playTime, "00:08");
+    EXPECT_EQ(view.progress, 6570);
+    // The presentation's end changes no clock: it has no position of its own.
+    real.position = 0;
+    real.length = 0;
+    Q_EMIT real.OnPresentationClosed(0, 0, {});
+    EXPECT_EQ(view.playTime, "00:08");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown, QStringList(2, "谢谢观赏！"));
+}

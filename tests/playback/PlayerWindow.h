@@ -4,6 +4,7 @@
 // as they open.
 #pragma once
 
+#include "TestAudio.h"
 #include "app/CatalogueInstall.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "engine/MpvRealControl.h"
@@ -110,7 +111,7 @@ struct PlayerWindow
         window.load();
         installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
         playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
-        new PointerWidgets(window, pointer, volume, rule);
+        pointerWidgets = new PointerWidgets(window, pointer, volume, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
         QObject::connect(openFile.get(), &OpenFile::detached, window.controls().Timer6, &QTimer::stop);
@@ -126,7 +127,7 @@ struct PlayerWindow
     {
         MpvEngineConfig c;
         c.video = onScreen() ? MpvEngineConfig::Video::Auto : MpvEngineConfig::Video::None;
-        c.audioOutput = QStringLiteral("null");
+        c.audioOutput = audioOutputForTests();
         c.networkTimeoutSeconds = 5;
         return c;
     }
@@ -194,6 +195,7 @@ struct PlayerWindow
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;
     TVscreenPlayback *playback = nullptr; // a child of the window
+    PointerWidgets *pointerWidgets = nullptr; // likewise
     std::unique_ptr<OpenFile> openFile;   // goes before the window
 };
 

@@ -72,7 +72,21 @@ protected:
         w.window.setLayout(m);
         ASSERT_TRUE(inView(w, 1));
     }
-    // Types into the dialog and confirms, as the user does.
+    // A click in the open-media dialog: the pointer is put over the control
+    // and left there for the window system's own enter and motion events,
+    // then the button goes down and up.
+    static void clickInDialog(PlayerWindow &w, QWidget *control)
+    {
+        QWindow *handle = w.openFile->windowHandle();
+        const QPoint p = control->mapTo(w.openFile.get(), control->rect().center());
+        QCursor::setPos(w.openFile->mapToGlobal(p));
+        QTest::qWait(100);
+        QTest::mouseMove(handle, p);
+        QTest::mousePress(handle, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+    // Types into the dialog and presses 确定, as the user does.
     static void openMedia(PlayerWindow &w, const QString &text, int option = 0)
     {
         OpenFile &dialog = *w.openFile;
@@ -86,8 +100,7 @@ protected:
         dialog.MediaSelect(option)->setChecked(true);
         dialog.MovieUrl()->clear();
         QTest::keyClicks(dialog.MovieUrl(), text);
-        QTest::keyClick(dialog.MovieUrl(), Qt::Key_Return);
-        QCoreApplication::processEvents();
+        clickInDialog(w, dialog.FileOK());
     }
 };
 
@@ -133,7 +146,8 @@ TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheProgressBarSeeks)
     EXPECT_FALSE(w.openFile->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
     EXPECT_EQ(w.window.windowTitle(), "Kestova---clip.mp4");
-    ASSERT_GT(w.wmp.duration(), 4.0);
+    // The length arrives with the engine's next property report.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.duration() > 4.0; }, 5000)) << w.wmp.duration();
 
     // A drag to four fifths of the strip jumps to the clip's fifth second.
     QWidget *bar = w.window.controls().Picture3;
@@ -143,6 +157,8 @@ TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheProgressBarSeeks)
     release(w, bar, {x, 5});
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.currentPosition() > 3.0; }, 5000)) << w.wmp.currentPosition();
     EXPECT_FALSE(w.window.controls().Picture3->drawing().empty());
+    // The clock jumps with it at its next tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:04"; }, 3000)) << w.clock().toStdString();
 
     // The volume slider sets the engine's volume.
     QWidget *slider = w.window.controls().vol1;
@@ -173,16 +189,12 @@ TEST_F(PointerAndOpenMedia, ALocalFileChosenInTheFileDialogIsOnDemand)
         FileDialogAnswer answer(file);
         // The pointer is put over the button and left there for the window
         // system's own enter and motion events, then the button is clicked.
-        QWidget *browse = w.openFile->BrwFile();
-        QWindow *handle = w.openFile->windowHandle();
-        const QPoint p = browse->mapTo(w.openFile.get(), browse->rect().center());
-        QCursor::setPos(w.openFile->mapToGlobal(p));
-        QTest::qWait(100);
-        QTest::mouseMove(handle, p);
-        QTest::mousePress(handle, Qt::LeftButton, {}, p);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
+        clickInDialog(w, w.openFile->BrwFile());
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.openFile->MovieUrl()->text() == file; }, 10000));
     }
+    // Enter in the text field confirms as 确定 does. (On the offscreen
+    // platform a synthetic press right after the modal file dialog loses its
+    // release, so this test confirms by key; the others press 确定.)
     QTest::keyClick(w.openFile->MovieUrl(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
     EXPECT_TRUE(w.playback->playback().state().OnDemand);

@@ -83,8 +83,8 @@ TEST(StatusTexts, OtherStatusTextsByLocale)
         {"connecting", connectingStatus(name, Prc), connectingStatus(name, Taiwan), connectingStatus(name, English)},
     };
     const std::pair<QString, QString> expected[] = {
-        {"开始搜索-->凤凰卫视", markBig5("开始搜索-->凤凰卫视")},
-        {"Kestova---凤凰卫视", markBig5("Kestova---凤凰卫视")},
+        {"开始搜索-->凤凰卫视", markBig5("开始搜索-->") + "凤凰卫视"},
+        {"Kestova---凤凰卫视", markBig5("Kestova---") + "凤凰卫视"},
         {"播放已经被用户停止！  Kestova", markBig5("播放已经被用户停止！  Kestova")},
         {"选频3", markBig5("选频3")},
         {"凤凰卫视观看人数太多，请过一会儿再试！", "凤凰卫视" + markBig5("观看人数太多，请过一会儿再试！")},

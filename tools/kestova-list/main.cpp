@@ -6,17 +6,30 @@
 //   kestova-list plain <av.txt>           the plain list's records, one per line
 //   kestova-list publish <tv.zqv> [--note] the text an update server serves
 //                                         for that list, on stdout
+//   kestova-list import <playlist|URL> [--into <av.txt>]
+//                                         an M3U playlist's channels as plain-
+//                                         list records, on stdout or appended
+//                                         to a list file; a report on stderr
+//   kestova-list export [--m3u] [--dir <folder>] [-o <file>]
+//                                         the channels the start-up builds from
+//                                         the folder's lists, as an extended M3U
 //
 // All text output is UTF-8. Errors are one line on stderr; the exit status is
 // 1 for unreadable or unusable input and 2 for a wrong command line.
 
 #include "ListTool.h"
 
+#include "catalogue/ChannelImport.h"
 #include "catalogue/ChannelListFormat.h"
+#include "catalogue/ChannelListReading.h"
+#include "catalogue/M3uWriting.h"
+#include "catalogue/PlaylistSource.h"
 #include "catalogue/UpdateServerText.h"
+#include "platform/ProgramDirectory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -31,9 +44,15 @@ namespace {
 constexpr int ExitBadInput = 1;
 constexpr int ExitUsage = 2;
 
-int fail(int status, const QString &message)
+// One line on stderr: errors, warnings and reports.
+void printError(const QString &message)
 {
     std::fprintf(stderr, "kestova-list: %s\n", message.toUtf8().constData());
+}
+
+int fail(int status, const QString &message)
+{
+    printError(message);
     return status;
 }
 
@@ -108,6 +127,85 @@ int publish(const QString &path, bool notice)
     return std::fflush(stdout) == 0 ? 0 : fail(ExitBadInput, QStringLiteral("cannot write standard output"));
 }
 
+// What an import took and what it left, in one line.
+QString importReport(const ImportPlan &plan)
+{
+    QStringList parts;
+    parts << QStringLiteral("took %1 channels with %2 sources").arg(plan.channels.size()).arg(plan.sources);
+    parts << QStringLiteral("skipped %1 entries without a URL").arg(plan.skippedEntries);
+    parts << QStringLiteral("%1 channels did not fit under the catalogue's %2").arg(plan.overLimit).arg(MaxChannels);
+    if (plan.alreadyListed > 0)
+        parts << QStringLiteral("%1 already in the list").arg(plan.alreadyListed);
+    if (plan.sourcesLeftOut > 0)
+        parts << QStringLiteral("%1 sources a record cannot hold left out").arg(plan.sourcesLeftOut);
+    if (plan.channelsLeftOut > 0)
+        parts << QStringLiteral("%1 channels left without a source").arg(plan.channelsLeftOut);
+    if (plan.namesChanged > 0)
+        parts << QStringLiteral("%1 names with characters GBK lacks shown with '?'").arg(plan.namesChanged);
+    return parts.join(QStringLiteral("; "));
+}
+
+int importPlaylist(const QString &source, const QString &into)
+{
+    PlaylistBytes loaded;
+    if (source == QLatin1StringView("-")) {
+        QString error;
+        const auto bytes = readInput(source, &error);
+        if (!bytes)
+            return fail(ExitBadInput, error);
+        loaded.bytes = *bytes;
+    } else {
+        HttpUrlFetcher fetcher(playlistFetchLimits());
+        loaded = loadPlaylist(source, fetcher);
+        if (!loaded.ok())
+            return fail(ExitBadInput, loaded.error);
+    }
+    const M3uRead read = readM3uPlaylist(loaded.bytes, loaded.location);
+    if (!read.ok())
+        return fail(ExitBadInput, QStringLiteral("%1: %2").arg(source, read.error));
+
+    if (into.isEmpty()) {
+        const ImportPlan plan = planImport(read.playlist, {}, PlainListEncoding::Utf8);
+        QByteArray records;
+        for (const PlainListChannel &channel : plan.channels)
+            records += plainListRecord(channel).toUtf8();
+        std::fwrite(records.constData(), 1, size_t(records.size()), stdout);
+        if (std::fflush(stdout) != 0)
+            return fail(ExitBadInput, QStringLiteral("cannot write standard output"));
+        printError(importReport(plan));
+        return 0;
+    }
+
+    const PreparedImport prepared = prepareImport(into, read.playlist);
+    if (!prepared.ok())
+        return fail(ExitBadInput, prepared.error);
+    if (!prepared.warning.isEmpty())
+        printError(QStringLiteral("warning: ") + prepared.warning);
+    if (const QString error = commitImport(prepared); !error.isEmpty())
+        return fail(ExitBadInput, error);
+    printError(importReport(prepared.plan));
+    return 0;
+}
+
+int exportPlaylist(const QString &folder, const QString &outputPath)
+{
+    const QString directory = QDir(folder).absolutePath();
+    const ChannelLists lists = readChannelLists(directory);
+    if (!lists.usable)
+        return fail(ExitBadInput, QStringLiteral("%1 in %2 is no usable channel list, so the start-up builds no channel")
+                                      .arg(QLatin1StringView(ScrambledListFileName), directory));
+    const CatalogueLayout layout = buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{});
+    const QByteArray m3u = writeM3uPlaylist(layout.buttons, directory);
+    if (outputPath.isEmpty() || outputPath == QLatin1StringView("-")) {
+        std::fwrite(m3u.constData(), 1, size_t(m3u.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : fail(ExitBadInput, QStringLiteral("cannot write standard output"));
+    }
+    QSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(m3u) != m3u.size() || !out.commit())
+        return fail(ExitBadInput, QStringLiteral("cannot write %1: %2").arg(outputPath, out.errorString()));
+    return 0;
+}
+
 int encode(const QString &recordsPath, const ScrambledList &trailer, const QString &outputPath)
 {
     QString error;
@@ -148,10 +246,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads and writes Kestova channel-list files."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("decode, encode, plain or publish"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("decode, encode, plain, publish, import or export"));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("decode, publish: a tv.zqv; plain: an av.txt; encode: a records file "
-                                                "(name|sources|flags per line, UTF-8; - or none for stdin)"));
+                                                "(name|sources|flags per line, UTF-8; - or none for stdin); "
+                                                "import: an M3U playlist, a file or an http(s) URL (- for stdin)"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("encode: the list version tag."),
                                      QStringLiteral("tag"));
     const QCommandLineOption site(QStringLiteral("site"), QStringLiteral("encode: the site address."),
@@ -163,11 +263,21 @@ int main(int argc, char **argv)
     const QCommandLineOption reserved5(QStringLiteral("reserved5"), QStringLiteral("encode: reserved field 5."),
                                        QStringLiteral("text"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("encode: the tv.zqv to write (stdout when absent)."),
+                                    QStringLiteral("encode: the tv.zqv to write; export: the playlist to write "
+                                                   "(stdout when absent)."),
                                     QStringLiteral("file"));
     const QCommandLineOption note(QStringLiteral("note"),
                                   QStringLiteral("publish: have the update open the notice window."));
-    parser.addOptions({version, site, update, reserved4, reserved5, output, note});
+    const QCommandLineOption into(QStringLiteral("into"),
+                                  QStringLiteral("import: the plain list (av.txt) to append the channels to, "
+                                                 "replaced in one step in its own encoding (stdout when absent)."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption m3u(QStringLiteral("m3u"), QStringLiteral("export: as an extended M3U (the default)."));
+    const QCommandLineOption dir(QStringLiteral("dir"),
+                                 QStringLiteral("export: the folder holding av.txt and tv.zqv (the current one "
+                                                "when absent)."),
+                                 QStringLiteral("folder"));
+    parser.addOptions({version, site, update, reserved4, reserved5, output, note, into, m3u, dir});
     if (!parser.parse(app.arguments()))
         return fail(ExitUsage, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -187,6 +297,17 @@ int main(int argc, char **argv)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list publish <tv.zqv> [--note]"));
         return publish(args[1], parser.isSet(note));
     }
+    if (command == QLatin1StringView("import")) {
+        if (args.size() != 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list import <playlist|URL> [--into <av.txt>]"));
+        return importPlaylist(args[1], parser.value(into));
+    }
+    if (command == QLatin1StringView("export")) {
+        if (args.size() != 1)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list export [--m3u] [--dir <folder>] [-o <file>]"));
+        return exportPlaylist(parser.value(dir).isEmpty() ? QStringLiteral(".") : parser.value(dir),
+                              parser.value(output));
+    }
     if (command == QLatin1StringView("encode")) {
         if (args.size() > 2)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list encode [options] [<records.txt>|-]"));
@@ -199,6 +320,7 @@ int main(int argc, char **argv)
         return encode(args.value(1, QStringLiteral("-")), trailer, parser.value(output));
     }
     return fail(ExitUsage, command.isEmpty()
-                               ? QStringLiteral("no command; use decode, encode, plain or publish (--help)")
-                               : QStringLiteral("unknown command %1; use decode, encode, plain or publish").arg(command));
+                               ? QStringLiteral("no command; use decode, encode, plain, publish, import or export (--help)")
+                               : QStringLiteral("unknown command %1; use decode, encode, plain, publish, import or export")
+                                     .arg(command));
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// Files and URLs handed to the program from outside, on the command line or
+// dropped on the main window: a media file or URL plays as if confirmed in
+// the open-media dialog; a playlist (.m3u/.m3u8 by name, or text that starts
+// with #EXTM3U) is offered for import into the program directory's av.txt,
+// which is then read again by the start-up's routine. A stream's own HLS
+// playlist is media, not a list of channels.
+
+#include "platform/LocaleRule.h"
+#include "platform/UrlFetcher.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kestova {
+
+class MessagePresenter;
+class QuestionPresenter;
+
+class ExternalOpen
+{
+public:
+    struct Program
+    {
+        // The folder whose av.txt the channels go into.
+        std::function<QString()> programDirectory;
+        // Plays a media file or URL as the open-media dialog's confirmation does.
+        std::function<void(const QString &)> playMedia;
+        // Reads the lists of the folder again and rebuilds the catalogue.
+        std::function<void(const QString &)> rebuildCatalogue;
+    };
+
+    ExternalOpen(const LocaleRule &rule, QuestionPresenter &questions, MessagePresenter &messages,
+                 Program program);
+
+    // Handles the inputs in order: every playlist among them is read (one
+    // question for all their channels), then the first media input plays.
+    // Fetches block with the windows usable; inputs arriving meanwhile
+    // (another drop) are handled after these.
+    void open(const QStringList &inputs);
+
+private:
+    struct Input;
+    Input examine(const QString &input);
+    void importLists(const std::vector<Input> &lists);
+    void tell(const QString &chinese, const QString &english, const QString &detail = {});
+
+    LocaleRule m_rule;
+    QuestionPresenter &m_questions;
+    MessagePresenter &m_messages;
+    Program m_program;
+    HttpUrlFetcher m_listFetcher; // whole playlists
+    HttpUrlFetcher m_sniffer;     // the first bytes of a URL of unknown kind
+    QStringList m_queue;
+    bool m_busy = false;
+};
+
+// The question before an import: "导入N个频道到您的节目单？" on Chinese
+// systems (traditional forms on a Taiwan system), in English elsewhere, with
+// a note of the channels beyond the catalogue's limit when there are any.
+QString importQuestion(const LocaleRule &rule, int channels, int overLimit);
+
+} // namespace kestova

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+namespace kestova {
+
+class ChannelCatalogue;
+class ChannelNavigator;
+class PointerWidgets;
+class TVscreen;
+struct VolumeState;
+
+// What the desktop's media controls see of the program and what they may
+// do, in the program's own terms: the playback status of the player in use,
+// the title of what plays (the channel's name or the opened file's), the
+// volume, and the commands, each raised as the click on the control it
+// stands for. The MPRIS service on the session bus is a thin layer over
+// this; tests use it without a bus.
+class MediaControls : public QObject
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        TVscreen &window;
+        ChannelNavigator &channels;
+        const ChannelCatalogue &catalogue;
+        PointerWidgets &pointer;
+        const VolumeState &volume;
+    };
+    explicit MediaControls(Parts parts, QObject *parent = nullptr);
+
+    enum class Status { Playing, Paused, Stopped };
+    Status status() const;
+    static QString statusName(Status status); // "Playing", "Paused", "Stopped"
+    // The player in use plays a picture (not sound alone, not paused).
+    bool videoPlaying() const;
+
+    // "mpris:trackid" and "xesam:title" of what plays now.
+    QString title() const { return m_title; }
+    QString trackId() const;
+    double volume() const; // 0..1
+    bool canStepChannels() const;
+
+    void play();
+    void pause();
+    void playPause();
+    void stop();
+    void next();
+    void previous();
+    void setVolume(double volume);
+    void raise();
+    void quit();
+
+    // A source the open-media dialog started: its file name is the title.
+    void mediaOpened(const QString &source);
+
+Q_SIGNALS:
+    // Something the controls show may have changed: the status, the title,
+    // the volume or whether channels can be stepped.
+    void changed();
+
+private:
+    void onChannelStarted(int k);
+    bool playing() const;
+
+    Parts m_parts;
+    QString m_title;
+    int m_channel = 0; // the channel whose title shows; 0 for an opened file
+};
+
+} // namespace kestova

@@ -1,0 +1,360 @@
+#include "catalogue/M3uPlaylist.h"
+
+#include "catalogue/ChannelListFormat.h"
+#include "catalogue/MediaTypeRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <optional>
+
+namespace kestova {
+
+namespace {
+
+// Tags that only a stream's own playlist has: every media playlist names its
+// target duration, every master playlist its variant streams.
+constexpr const char *StreamPlaylistTags[] = {
+    "#EXT-X-TARGETDURATION", "#EXT-X-STREAM-INF",   "#EXT-X-MEDIA-SEQUENCE",
+    "#EXT-X-ENDLIST",        "#EXT-X-PLAYLIST-TYPE", "#EXT-X-I-FRAME-STREAM-INF",
+};
+
+QString decodePlaylistText(QByteArrayView bytes)
+{
+    // Windows tools write UTF-16 with a byte-order mark; everything else is
+    // told apart as the plain list is.
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    return decodePlainListFile(bytes);
+}
+
+// Lines end at LF, CR LF or a lone CR.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// A control character no text file holds (tabs and form feeds aside).
+std::optional<char16_t> controlCharacter(const QString &line)
+{
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\f' && u != u'\v') || u == 0x7F)
+            return u;
+    }
+    return std::nullopt;
+}
+
+bool startsWithTag(const QString &line, const char *tag)
+{
+    return line.startsWith(QLatin1StringView(tag), Qt::CaseInsensitive);
+}
+
+const char *streamPlaylistTag(const QString &line)
+{
+    for (const char *tag : StreamPlaylistTags) {
+        if (startsWithTag(line, tag))
+            return tag;
+    }
+    return nullptr;
+}
+
+// A URL scheme of two letters or more: "C:\clip.avi" is a path, not a URL.
+bool hasScheme(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(text).hasMatch();
+}
+
+bool isWindowsPath(const QString &text)
+{
+    return text.size() >= 3 && text[0].isLetter() && text[1] == u':' && (text[2] == u'\\' || text[2] == u'/');
+}
+
+QString resolveEntry(const QString &entry, const QString &location)
+{
+    if (location.isEmpty() || hasScheme(entry) || isWindowsPath(entry))
+        return entry;
+    if (hasScheme(location)) {
+        const QUrl base(location);
+        if (!base.isLocalFile())
+            return base.resolved(QUrl(entry)).toString();
+        if (entry.startsWith(u'/'))
+            return entry;
+        return QDir::cleanPath(QFileInfo(base.toLocalFile()).absolutePath() + u'/' + entry);
+    }
+    if (entry.startsWith(u'/'))
+        return entry;
+    return QDir::cleanPath(QFileInfo(location).absolutePath() + u'/' + entry);
+}
+
+// For entries without a title: the file name without its extension, or the
+// host of a URL that names no file.
+QString nameFromSource(const QString &source)
+{
+    QString fileName;
+    QString host;
+    if (hasScheme(source)) {
+        const QUrl url(source);
+        fileName = url.fileName(QUrl::FullyDecoded);
+        host = url.host();
+    } else {
+        fileName = QFileInfo(QString(source).replace(u'\\', u'/')).fileName();
+    }
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot > 0)
+        fileName.truncate(dot);
+    if (!fileName.isEmpty())
+        return fileName;
+    return host.isEmpty() ? source : host;
+}
+
+struct ExtInf
+{
+    int line = 0;
+    double duration = -1;
+    QHash<QString, QString> attributes; // keys in lower case
+    QString title;
+};
+
+// "#EXTINF:<duration> key="value" key='value' key=value ...,<title>". The
+// title starts after the first comma outside quotes; a quote left open runs
+// to the end of the line.
+ExtInf parseExtInf(const QString &line, int lineNumber)
+{
+    ExtInf info;
+    info.line = lineNumber;
+    const QString rest = line.mid(qsizetype(qstrlen("#EXTINF:")));
+    qsizetype i = 0;
+    const qsizetype n = rest.size();
+    const auto skipBlanks = [&] {
+        while (i < n && rest[i].isSpace())
+            ++i;
+    };
+
+    skipBlanks();
+    const qsizetype durationStart = i;
+    while (i < n && !rest[i].isSpace() && rest[i] != u',')
+        ++i;
+    bool numeric = false;
+    const double duration = rest.mid(durationStart, i - durationStart).toDouble(&numeric);
+    if (numeric)
+        info.duration = duration;
+
+    while (i < n) {
+        skipBlanks();
+        if (i >= n)
+            break;
+        if (rest[i] == u',') {
+            info.title = rest.mid(i + 1).trimmed();
+            return info;
+        }
+        const qsizetype keyStart = i;
+        while (i < n && !rest[i].isSpace() && rest[i] != u'=' && rest[i] != u',')
+            ++i;
+        const QString key = rest.mid(keyStart, i - keyStart).toLower();
+        if (i >= n || rest[i] != u'=')
+            continue; // a bare word: no attribute
+        ++i;
+        QString value;
+        if (i < n && (rest[i] == u'"' || rest[i] == u'\'')) {
+            const QChar quote = rest[i++];
+            const qsizetype valueStart = i;
+            while (i < n && rest[i] != quote)
+                ++i;
+            value = rest.mid(valueStart, i - valueStart);
+            if (i < n)
+                ++i; // the closing quote
+        } else {
+            const qsizetype valueStart = i;
+            while (i < n && !rest[i].isSpace() && rest[i] != u',')
+                ++i;
+            value = rest.mid(valueStart, i - valueStart);
+        }
+        if (!key.isEmpty() && !info.attributes.contains(key))
+            info.attributes.insert(key, value.trimmed());
+    }
+    return info;
+}
+
+// Flags as this program exports them: a media letter, then letters.
+bool isFlagsText(const QString &flags)
+{
+    static const QRegularExpression letters(QStringLiteral("^[mr][a-z]*$"));
+    return letters.match(flags).hasMatch();
+}
+
+QString lineError(int line, const QString &what)
+{
+    return QStringLiteral("line %1: %2").arg(line).arg(what);
+}
+
+QString shortened(const QString &text)
+{
+    return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
+}
+
+class PlaylistBuilder
+{
+public:
+    void add(const std::optional<ExtInf> &info, const QString &source, int line)
+    {
+        ++m_playlist.entries;
+        const QString tvgId = info ? info->attributes.value(QStringLiteral("tvg-id")) : QString();
+        const QString tvgName = info ? info->attributes.value(QStringLiteral("tvg-name")) : QString();
+        const QString givenName = info && !info->title.isEmpty() ? info->title : tvgName;
+
+        // Entries are one channel by id, else by a name the list gave;
+        // names made up from URLs join nothing.
+        QString key;
+        if (!tvgId.isEmpty())
+            key = QStringLiteral("id:") + tvgId;
+        else if (!givenName.isEmpty())
+            key = QStringLiteral("name:") + givenName;
+        if (!key.isEmpty()) {
+            if (const auto found = m_byKey.constFind(key); found != m_byKey.constEnd()) {
+                QStringList &sources = m_playlist.channels[std::size_t(*found)].sources;
+                if (!sources.contains(source))
+                    sources.append(source);
+                return;
+            }
+            m_byKey.insert(key, int(m_playlist.channels.size()));
+        }
+
+        M3uChannel channel;
+        channel.line = info ? info->line : line;
+        channel.tvgId = tvgId;
+        channel.tvgName = tvgName;
+        if (info) {
+            channel.tvgLogo = info->attributes.value(QStringLiteral("tvg-logo"));
+            channel.groupTitle = info->attributes.value(QStringLiteral("group-title"));
+        }
+        channel.name = givenName.isEmpty() ? nameFromSource(source) : givenName;
+        channel.sources.append(source);
+        const QString flags = info ? info->attributes.value(QLatin1StringView(FlagsAttribute)) : QString();
+        if (isFlagsText(flags)) {
+            channel.flags = flags;
+        } else {
+            const QString type = classifyMediaType(source);
+            channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
+            if (info && info->duration > 0)
+                channel.flags += u'f';
+        }
+        m_playlist.channels.push_back(std::move(channel));
+    }
+
+    M3uPlaylist &playlist() { return m_playlist; }
+
+private:
+    M3uPlaylist m_playlist;
+    QHash<QString, int> m_byKey;
+};
+
+} // namespace
+
+M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
+{
+    const QStringList lines = splitLines(decodePlaylistText(bytes));
+    PlaylistBuilder builder;
+    M3uRead result;
+    std::optional<ExtInf> pending;
+    bool seenContent = false;
+
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const int lineNumber = int(index) + 1;
+        const QString line = lines[index].trimmed();
+        if (const auto control = controlCharacter(line)) {
+            result.error = lineError(lineNumber, QStringLiteral("binary data (character 0x%1), not a playlist")
+                                                     .arg(int(*control), 2, 16, QLatin1Char('0')));
+            return result;
+        }
+        if (line.isEmpty())
+            continue;
+        const bool first = !seenContent;
+        seenContent = true;
+
+        if (line.startsWith(u'#')) {
+            if (first && startsWithTag(line, "#EXTM3U")) {
+                builder.playlist().extended = true;
+            } else if (const char *tag = streamPlaylistTag(line)) {
+                result.error = lineError(lineNumber, QStringLiteral("%1 belongs to a stream's own playlist (HLS), "
+                                                                    "which is played as media, not read as channels")
+                                                         .arg(QLatin1StringView(tag)));
+                return result;
+            } else if (startsWithTag(line, "#EXTINF:")) {
+                if (pending)
+                    ++builder.playlist().skippedEntries;
+                pending = parseExtInf(line, lineNumber);
+            }
+            // #EXTGRP, #EXTVLCOPT, #PLAYLIST and comments carry nothing here.
+            continue;
+        }
+        if (line.startsWith(u'<')) {
+            result.error = lineError(lineNumber, QStringLiteral("markup (\"%1\"), as of a web page, not a playlist")
+                                                     .arg(shortened(line)));
+            return result;
+        }
+        builder.add(pending, resolveEntry(line, location), lineNumber);
+        pending.reset();
+    }
+    // A list cut off after an #EXTINF line.
+    if (pending)
+        ++builder.playlist().skippedEntries;
+
+    result.playlist = std::move(builder.playlist());
+    if (result.playlist.entries == 0) {
+        result.error = result.playlist.skippedEntries > 0
+            ? QStringLiteral("no entry has a URL (%1 without one)").arg(result.playlist.skippedEntries)
+            : QStringLiteral("no entries: neither #EXTINF nor URL lines");
+        result.playlist = {};
+    }
+    return result;
+}
+
+bool hasPlaylistExtension(const QString &pathOrUrl)
+{
+    QString path = pathOrUrl;
+    if (hasScheme(pathOrUrl))
+        path = QUrl(pathOrUrl).path();
+    path = path.toLower();
+    return path.endsWith(QLatin1StringView(".m3u")) || path.endsWith(QLatin1StringView(".m3u8"));
+}
+
+bool startsWithExtM3u(QByteArrayView bytes)
+{
+    for (const QString &line : splitLines(decodePlaylistText(bytes.first(std::min<qsizetype>(bytes.size(), 4096))))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            return startsWithTag(trimmed, "#EXTM3U");
+    }
+    return false;
+}
+
+bool isStreamPlaylist(QByteArrayView bytes)
+{
+    for (const QString &line : splitLines(decodePlaylistText(bytes))) {
+        if (streamPlaylistTag(line.trimmed()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace kestova

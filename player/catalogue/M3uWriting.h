@@ -1,0 +1,22 @@
+#pragma once
+
+// The catalogue as an extended M3U, for other players: every source of a
+// channel is an entry, and a channel's entries share one tvg-id, so a player
+// that groups by id (and this program's import) sees one channel with its
+// sub-channels again.
+
+#include "catalogue/ChannelCatalogue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace kestova {
+
+// UTF-8, LF line ends. Names show spaces where the plain list keeps its word
+// break; the flags travel in the flags attribute; sources that are paths
+// relative to the program directory are written as absolute paths.
+QByteArray writeM3uPlaylist(const std::vector<ChannelButtonEntry> &channels, const QString &programDirectory);
+
+} // namespace kestova

@@ -1,0 +1,19 @@
+#include "platform/MessageBoxQuestion.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace kestova {
+
+bool MessageBoxQuestion::confirm(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Ok | QMessageBox::Cancel, m_parent.data());
+    const bool chinese = m_rule.isChinese();
+    box.button(QMessageBox::Ok)->setText(chinese ? m_rule.convert(QStringLiteral("确定")) : QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(chinese ? m_rule.convert(QStringLiteral("取消")) : QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+} // namespace kestova

@@ -1,0 +1,170 @@
+// The program on a session bus of its own (the test runs under
+// dbus-run-session): playerctl finds the player, reads the playing
+// channel's title and steps to the next channel; a stand-in for the
+// desktop's screen saver on the same bus sees the inhibition while a
+// picture plays and its release when playback stops.
+
+#include "MediaSuite.h"
+#include "app/DesktopIntegration.h"
+#include "mainwindow/ChannelNavigator.h"
+#include "playback/PlayerWindow.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kestova;
+using namespace kestova::test;
+
+namespace {
+
+// org.freedesktop.ScreenSaver as a desktop offers it, recording the calls.
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+    quint32 lastCookie = 0;
+
+public Q_SLOTS:
+    quint32 Inhibit(const QString &application, const QString &reason)
+    {
+        calls << QStringLiteral("Inhibit(%1, %2)").arg(application, reason);
+        return ++lastCookie;
+    }
+    void UnInhibit(quint32 cookie) { calls << QStringLiteral("UnInhibit(%1)").arg(cookie); }
+};
+
+// The stand-in registered on a connection of its own, as another program
+// on the desktop, and gone again at the end of the test.
+class FakeDesktop
+{
+public:
+    explicit FakeDesktop(const QString &connectionName)
+        : m_name(connectionName), m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
+    {
+        registered = m_bus.registerObject("/org/freedesktop/ScreenSaver", &screenSaver,
+                                          QDBusConnection::ExportAllSlots)
+            && m_bus.registerService("org.freedesktop.ScreenSaver");
+    }
+    ~FakeDesktop()
+    {
+        m_bus.unregisterService("org.freedesktop.ScreenSaver");
+        m_bus.unregisterObject("/org/freedesktop/ScreenSaver");
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+    FakeScreenSaver screenSaver;
+    bool registered = false;
+
+private:
+    QString m_name;
+    QDBusConnection m_bus;
+};
+
+// playerctl's answer for a player, or nothing when it failed. The call runs
+// while this process's event loop answers on the bus.
+std::optional<QString> playerctl(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral("playerctl"), QStringList{"--player=kestova"} + args);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)
+        || process.exitCode() != 0) {
+        process.kill();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+class DesktopIntegrationSuite : public MediaSuite
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(media->ok()) << media->error().toStdString();
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus: run under dbus-run-session";
+    }
+};
+
+} // namespace
+
+TEST_F(DesktopIntegrationSuite, MediaControlsAndTheScreenSaver)
+{
+    FakeDesktop desktop("fake-desktop");
+    ASSERT_TRUE(desktop.registered);
+    FakeScreenSaver &screenSaver = desktop.screenSaver;
+
+    PlayerWindow w(QString::fromUtf8("新闻台|%1|m##电影台|%2|mf")
+                       .arg(media->url("live.ts"), media->url("clip.mp4")));
+    auto *channels = new ChannelNavigator(w.window);
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+                                               &w.window);
+    ASSERT_TRUE(integration->mediaPlayerOnBus());
+
+    // playerctl sees the player before anything plays.
+    const auto players = playerctl({"--list-all"});
+    ASSERT_TRUE(players);
+    EXPECT_TRUE(players->contains("kestova")) << players->toStdString();
+    EXPECT_EQ(playerctl({"status"}), QString("Stopped"));
+
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerctl({"status"}) == QString("Playing"); }, 5000));
+    EXPECT_EQ(playerctl({"metadata", "title"}), QString::fromUtf8("新闻台"));
+    // A picture plays: the screen saver is held off, once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls.size() == 1; }, 5000));
+    EXPECT_EQ(screenSaver.calls.first(), "Inhibit(Kestova, Playing video)");
+
+    // next: the next channel starts as a click on its button would.
+    ASSERT_TRUE(playerctl({"next"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channels->currentChannel() == 2; }, 5000));
+    EXPECT_EQ(w.window.windowTitle(), QString::fromUtf8("Kestova---电影台"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerctl({"metadata", "title"}) == QString::fromUtf8("电影台"); },
+                                kPlayTimeoutMs));
+
+    // The volume both ways.
+    ASSERT_TRUE(playerctl({"volume", "0.3"}));
+    EXPECT_EQ(w.volume.VolumeLevel, 30);
+    EXPECT_EQ(w.wmp.volume(), 30);
+
+    // Stop: the screen saver is let back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+    ASSERT_TRUE(playerctl({"stop"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls.contains("UnInhibit(" + QString::number(screenSaver.lastCookie) + ")"); },
+                                5000))
+        << screenSaver.calls.join(" | ").toStdString();
+    EXPECT_EQ(w.info(), "播放已经被用户停止！  Kestova");
+}
+
+TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
+{
+    FakeDesktop desktop("fake-desktop-2");
+    ASSERT_TRUE(desktop.registered);
+    FakeScreenSaver &screenSaver = desktop.screenSaver;
+
+    // An audio-only stream made here: a tone as MP3.
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("tone.mp3");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=44100:duration=4", "-c:a", "libmp3lame", mp3});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+
+    PlayerWindow w(QString::fromUtf8("电台|%1|mf").arg(mp3));
+    auto *channels = new ChannelNavigator(w.window);
+    new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume}, &w.window);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
+        << w.info().toStdString();
+    QTest::qWait(1500); // two clock ticks
+    EXPECT_FALSE(w.wmp.hasVideo());
+    EXPECT_TRUE(screenSaver.calls.isEmpty()) << screenSaver.calls.join(" | ").toStdString();
+}
+
+#include "DesktopIntegrationTest.moc"
