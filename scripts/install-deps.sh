@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libgl-dev
   libmpv-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev  # the UndefinedBehaviorSanitizer build of the video tests
+  clang libclang-rt-14-dev llvm  # the sanitizer build, libFuzzer, and llvm-symbolizer for their reports
   ffmpeg mpv python3 rtsp-server-perl
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
   openbox x11-utils  # a window manager for the full-screen and window-size tests (xprop waits for it)

@@ -25,27 +25,32 @@ CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule
     if (recordText.isEmpty())
         return result;
 
-    const QStringList records = recordText.split(QStringLiteral("##"));
+    // Records are taken one at a time, so a huge list costs no more than its
+    // first thousand channels need.
+    const QStringView text(recordText);
     TwipsRect previous = frame.templateButton;
-    for (const QString &record : records) {
-        if (int(result.buttons.size()) == MaxChannels)
-            break;
-        const QStringList fields = record.split(QLatin1Char('|'));
+    for (qsizetype start = 0; start <= text.size() && int(result.buttons.size()) < MaxChannels;) {
+        qsizetype end = text.indexOf(u"##", start);
+        if (end < 0)
+            end = text.size();
+        const QStringView record = text.sliced(start, end - start);
+        start = end + 2;
+        const QList<QStringView> fields = record.split(u'|');
         // An empty record (from a doubled or trailing "##") or one without
         // sources and flags makes no channel.
         if (record.isEmpty() || fields.size() < 3) {
             if (!record.isEmpty())
-                qCDebug(lcCatalogue) << "record without sources and flags skipped:" << record.left(80);
+                qCDebug(lcCatalogue) << "record without sources and flags skipped:" << record.left(80).toString();
             continue;
         }
 
         const int i = int(result.buttons.size());
         ChannelButtonEntry entry;
         entry.index = i + 1;
-        const QString &name = fields.at(0);
+        const QString name = fields.at(0).toString();
         entry.name = name;
-        entry.tag = fields.at(1);
-        entry.flags = fields.at(2);
+        entry.tag = fields.at(1).toString();
+        entry.flags = fields.at(2).toString();
 
         if (entry.flags.contains(QLatin1Char('b'))) {
             entry.geometry.Left = ListGap;

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 
 #include <QStringDecoder>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
@@ -77,6 +78,30 @@ bool isGbkText(const QString &text)
     return fromGbk(toGbk(text)) == text;
 }
 
+// Every occurrence of `from`, scanning left to right without overlap,
+// replaced by `to`, in one pass into a new text. QString::replace moves the
+// rest of the text again for every thousand occurrences when the lengths
+// differ, which made a large list take time growing with the square of its
+// size.
+QString replaceEvery(const QString &text, QLatin1StringView from, QLatin1StringView to)
+{
+    const QStringMatcher matcher(QString(from), Qt::CaseSensitive);
+    qsizetype at = matcher.indexIn(text);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (at >= 0) {
+        out.append(QStringView(text).sliced(start, at - start));
+        out.append(to);
+        start = at + from.size();
+        at = matcher.indexIn(text, start);
+    }
+    out.append(QStringView(text).sliced(start));
+    return out;
+}
+
 } // namespace
 
 std::vector<std::uint16_t> splitGbkCharacters(QByteArrayView bytes)
@@ -135,16 +160,20 @@ QString decodePlainListFile(QByteArrayView fileBytes)
 
 QString joinListLines(const QString &text)
 {
+    qsizetype cr = text.indexOf(u'\r');
+    if (cr < 0)
+        return text;
     QString joined;
     joined.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            continue;
-        }
-        joined.append(text[i]);
+    qsizetype start = 0;
+    while (cr >= 0) {
+        joined.append(QStringView(text).sliced(start, cr - start));
+        start = cr + 1;
+        if (start < text.size() && text[start] == u'\n')
+            ++start;
+        cr = text.indexOf(u'\r', start);
     }
+    joined.append(QStringView(text).sliced(start));
     return joined;
 }
 
@@ -162,7 +191,7 @@ QString transformPlainList(const QString &joinedLines)
     }};
     QString text = joinedLines;
     for (const auto &[from, to] : steps)
-        text.replace(from, to, Qt::CaseSensitive);
+        text = replaceEvery(text, from, to);
     if (text.isEmpty())
         return {};
 

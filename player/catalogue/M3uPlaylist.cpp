@@ -89,14 +89,19 @@ bool isWindowsPath(const QString &text)
     return text.size() >= 3 && text[0].isLetter() && text[1] == u':' && (text[2] == u'\\' || text[2] == u'/');
 }
 
+// An entry as a source, relative ones against where the playlist came from;
+// empty when the entry names no address there ("//host`" is no host).
 QString resolveEntry(const QString &entry, const QString &location)
 {
     if (location.isEmpty() || hasScheme(entry) || isWindowsPath(entry))
         return entry;
     if (hasScheme(location)) {
         const QUrl base(location);
-        if (!base.isLocalFile())
-            return base.resolved(QUrl(entry)).toString();
+        if (!base.isLocalFile()) {
+            const QUrl relative(entry);
+            const QUrl resolved = relative.isValid() ? base.resolved(relative) : QUrl();
+            return resolved.isValid() ? resolved.toString() : QString();
+        }
         if (entry.startsWith(u'/'))
             return entry;
         return QDir::cleanPath(QFileInfo(base.toLocalFile()).absolutePath() + u'/' + entry);
@@ -312,7 +317,11 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
                                                      .arg(shortened(line)));
             return result;
         }
-        builder.add(pending, resolveEntry(line, location), lineNumber);
+        const QString source = resolveEntry(line, location);
+        if (source.isEmpty())
+            ++builder.playlist().skippedEntries; // counted as an entry without a URL
+        else
+            builder.add(pending, source, lineNumber);
         pending.reset();
     }
     // A list cut off after an #EXTINF line.

@@ -40,7 +40,7 @@ struct M3uPlaylist
 {
     std::vector<M3uChannel> channels;
     int entries = 0;        // entries with a URL
-    int skippedEntries = 0; // #EXTINF lines that no URL followed
+    int skippedEntries = 0; // #EXTINF lines that no URL followed, and URLs that resolve to none
     bool extended = false;  // the first line was #EXTM3U
 };
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLibrary>
 
+#include <dlfcn.h>
+
 namespace kestova {
 
 QStringList quorvelLibraryCandidates()
@@ -13,8 +15,27 @@ QStringList quorvelLibraryCandidates()
     QStringList candidates;
     if (QCoreApplication::instance())
         candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libquorvel.so"));
-    candidates << QStringLiteral("libquorvel.so.8") << QStringLiteral("libquorvel.so");
+    candidates << quorvelLinkedName() << QStringLiteral("libquorvel.so");
     return candidates;
+}
+
+QString quorvelLinkedName()
+{
+    return QStringLiteral(KESTOVA_QUORVEL_SONAME);
+}
+
+bool callLoadedDllUnregisterServer(const QString &loadedName)
+{
+    // RTLD_NOLOAD: a handle only to what is loaded already, matched by the
+    // name it was linked under.
+    void *handle = dlopen(loadedName.toLocal8Bit().constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    const auto unregister = reinterpret_cast<QuorvelDllUnregisterServer>(dlsym(handle, "DllUnregisterServer"));
+    if (unregister)
+        unregister(); // the result is ignored
+    dlclose(handle); // gives back the reference dlopen added; the library stays
+    return unregister != nullptr;
 }
 
 bool callDllUnregisterServer(const QStringList &candidates)
@@ -33,9 +54,16 @@ bool callDllUnregisterServer(const QStringList &candidates)
     return false;
 }
 
+bool unregisterQuorvel(const QStringList &candidates)
+{
+    if (callLoadedDllUnregisterServer(quorvelLinkedName()))
+        return true;
+    return callDllUnregisterServer(candidates);
+}
+
 void callQuorvelUnregister()
 {
-    callDllUnregisterServer(quorvelLibraryCandidates());
+    unregisterQuorvel(quorvelLibraryCandidates());
 }
 
 } // namespace kestova

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace kestova {
 namespace {
@@ -35,6 +36,10 @@ private:
     iconv_t m_cd;
 };
 
+// Output buffers of a few thousand units: glibc's iconv costs several times
+// more per byte when it is handed a few hundred bytes at a time.
+constexpr std::size_t BufferUnits = 8192;
+
 } // namespace
 
 QByteArray encodeText(const QString &text, Charset charset)
@@ -50,12 +55,12 @@ QByteArray encodeText(const QString &text, Charset charset)
     out.reserve(codePoints.size() * 2);
     char *inPtr = reinterpret_cast<char *>(codePoints.data());
     size_t inLeft = size_t(codePoints.size()) * sizeof(uint);
-    char buffer[512];
+    std::vector<char> buffer(BufferUnits);
     while (inLeft > 0) {
-        char *outPtr = buffer;
-        size_t outLeft = sizeof buffer;
+        char *outPtr = buffer.data();
+        size_t outLeft = buffer.size();
         const size_t rc = iconv(conv.handle(), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, qsizetype(sizeof buffer - outLeft));
+        out.append(buffer.data(), qsizetype(buffer.size() - outLeft));
         if (rc == size_t(-1) && errno != E2BIG) {
             // A character this charset cannot hold: mark it and go on.
             out.append('?');
@@ -79,13 +84,14 @@ QString decodeText(QByteArrayView bytes, Charset charset)
     out.reserve(bytes.size());
     char *inPtr = const_cast<char *>(bytes.data());
     size_t inLeft = size_t(bytes.size());
-    char16_t buffer[256];
+    std::vector<char16_t> buffer(BufferUnits);
+    const size_t bufferBytes = buffer.size() * sizeof(char16_t);
     while (inLeft > 0) {
-        char *outPtr = reinterpret_cast<char *>(buffer);
-        size_t outLeft = sizeof buffer;
+        char *outPtr = reinterpret_cast<char *>(buffer.data());
+        size_t outLeft = bufferBytes;
         const size_t rc = iconv(conv.handle(), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(reinterpret_cast<const QChar *>(buffer),
-                   qsizetype((sizeof buffer - outLeft) / sizeof(char16_t)));
+        out.append(reinterpret_cast<const QChar *>(buffer.data()),
+                   qsizetype((bufferBytes - outLeft) / sizeof(char16_t)));
         if (rc == size_t(-1) && errno != E2BIG) {
             // EILSEQ or EINVAL (a sequence cut off by the end): replace one byte
             // and carry on after it.

@@ -1,7 +1,10 @@
 # Installs the Quorvel component of a build tree into a fresh prefix, then
 # configures, builds and runs the consumer project against that prefix only.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=...
-#         -DLIBDIR=... -DGENERATOR=... -DCXX=... [-DQt6_DIR=...] -P InstallAndConsume.cmake
+#         -DLIBDIR=... -DGENERATOR=... -DCXX=... [-DQt6_DIR=...] [-DCXX_FLAGS=...]
+#         -P InstallAndConsume.cmake
+# CXX_FLAGS are the consumer's compile and link flags; a library built with
+# the sanitizers needs their run-time in every program that links it.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -31,6 +34,9 @@ set(configure_args -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COM
     -DCMAKE_BUILD_TYPE=Release)
 if(Qt6_DIR)
   list(APPEND configure_args -DQt6_DIR=${Qt6_DIR})
+endif()
+if(CXX_FLAGS)
+  list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")
 endif()
 
 # A major version the package does not have is refused.

@@ -219,9 +219,30 @@ TEST(PlainList, TransformsJoinedLinesIntoRecords)
         {"   ", ""},
         {"x", "##"},
         {"channel_name:中文台@start{mms://h/流}@end@mediatype:media", "中文台|mms://h/流|m##"},
+        // Each step works on what the one before left: "+or+" becomes "@@",
+        // whose second '@' then starts a media marker.
+        {"channel_name:A@start{u+or+mediatype:media}@end@mediatype:real", "A|u@m|r##"},
+        {"channel_name:channel_name:A@start{u}@end@mediatype:media", "##A|u|m##"},
+        {"channel_name:A@start{u}@end@mediatype:me dia", "A|u|@mediatype:media##"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(transformPlainList(u8(c.joined)), u8(c.plain)) << c.joined;
+}
+
+TEST(PlainList, ManyRecordsKeepEveryReplacement)
+{
+    // Thousands of markers of every kind, around the places where a
+    // replacement works in batches.
+    for (const int count : {1, 1023, 1024, 1025, 5000}) {
+        QString joined, plain;
+        for (int k = 0; k < count; ++k) {
+            joined += QStringLiteral("channel_name: 台%1 @start{ u%1 +or+ v }@end@mediatype:%2")
+                          .arg(k)
+                          .arg(k % 2 ? QStringLiteral("real") : QStringLiteral("media"));
+            plain += QStringLiteral("台%1|u%1@@v|%2##").arg(k).arg(k % 2 ? QStringLiteral("r") : QStringLiteral("m"));
+        }
+        EXPECT_EQ(transformPlainList(joined), plain) << count;
+    }
 }
 
 TEST(PlainList, LinesEndAtCrOrCrLfAndALoneLfStays)

@@ -173,6 +173,16 @@ TEST(M3uPlaylist, PlainUrlListsAndRelativeEntries)
     const QByteArray remote = "#EXTM3U\n#EXTINF:-1,A\nsub/a.ts\n#EXTINF:-1,B\n/root/b.ts\n";
     expectChannels(read(remote, "http://127.0.0.1:9/lists/all.m3u?k=1"),
                    {{"A", {"http://127.0.0.1:9/lists/sub/a.ts"}, "m"}, {"B", {"http://127.0.0.1:9/root/b.ts"}, "m"}});
+
+    // An entry that names no address there is skipped and counted, never
+    // kept as a channel with an empty source.
+    const QByteArray broken = "#EXTM3U\n#EXTINF:-1,Bad host\n//bO`\n#EXTINF:-1,Good\nc.ts\n";
+    const M3uPlaylist some = read(broken, "http://127.0.0.1:9/lists/all.m3u");
+    expectChannels(some, {{"Good", {"http://127.0.0.1:9/lists/c.ts"}, "m"}});
+    EXPECT_EQ(some.skippedEntries, 1);
+    const M3uRead none = readM3uPlaylist("//bO`\n", "http://127.0.0.1:9/lists/all.m3u");
+    EXPECT_FALSE(none.ok());
+    EXPECT_TRUE(none.playlist.channels.empty());
 }
 
 TEST(M3uPlaylist, EncodingsAndLineEnds)

@@ -2,8 +2,16 @@
 
 #include "platform/QuorvelLibrary.h"
 
+#include <quorvel/DravoButton.h>
+#include <quorvel/QuorvelServer.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +39,8 @@ TEST(QuorvelLibrary, CallsTheExportOfTheFirstLibraryThatHasIt)
          true},
         {"nothing to try", {}, false},
     };
+    // None of these is loaded yet: nothing is called, nothing loaded.
+    EXPECT_FALSE(callLoadedDllUnregisterServer("libplatform_fake_quorvel.so"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(marker);
@@ -46,4 +56,49 @@ TEST(QuorvelLibrary, CandidatesStartNextToTheExecutable)
     ASSERT_GE(candidates.size(), 2);
     EXPECT_TRUE(candidates.first().endsWith("/libquorvel.so"));
     EXPECT_TRUE(candidates.contains("libquorvel.so.8"));
+    EXPECT_EQ(quorvelLinkedName(), "libquorvel.so.8");
+}
+
+namespace {
+
+// The loaded objects whose file is a Quorvel library, whatever its path.
+int loadedQuorvelCopies()
+{
+    int copies = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *count) {
+            if (QFileInfo(QString::fromLocal8Bit(info->dlpi_name)).fileName().startsWith("libquorvel.so"))
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &copies);
+    return copies;
+}
+
+} // namespace
+
+TEST(QuorvelLibrary, UnregisterUsesTheCopyTheProgramIsLinkedWith)
+{
+    // The program is linked with the library; a second file of it lies in
+    // the program's folder, as in a copied program directory. Loading that
+    // file would bring a second copy of the library's state into the
+    // process.
+    ASSERT_STREQ(quorvel::DravoButton::staticMetaObject.className(), "quorvel::DravoButton");
+    ASSERT_EQ(loadedQuorvelCopies(), 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath("libquorvel.so");
+    ASSERT_TRUE(QFile::copy(KESTOVA_QUORVEL_LIBRARY, copy));
+
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    const auto registerServer = reinterpret_cast<QuorvelDllRegisterServer>(dlsym(RTLD_DEFAULT, "DllRegisterServer"));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), 0);
+    const QString registry = dir.filePath("config/Quorvel/components.ini");
+    ASSERT_TRUE(QSettings(registry, QSettings::IniFormat).contains("ProgID/" QUORVEL_PROGID));
+
+    EXPECT_TRUE(unregisterQuorvel({copy, quorvelLinkedName(), "libquorvel.so"}));
+    EXPECT_EQ(loadedQuorvelCopies(), 1);
+    EXPECT_FALSE(QSettings(registry, QSettings::IniFormat).contains("ProgID/" QUORVEL_PROGID));
+    qunsetenv("XDG_CONFIG_HOME");
 }
