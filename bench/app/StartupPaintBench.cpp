@@ -47,7 +47,7 @@ double median(std::vector<double> v)
 }
 
 // Prints "<what> painted <ms>" after the widget's first paint, as the
-// program's trace does, and ends the process.
+// program's trace does; the benchmark then ends the process.
 class FirstPaint : public QObject
 {
 public:
@@ -65,7 +65,6 @@ public:
                 [this] {
                     std::printf("%s painted %.1f\n", m_what, m_clock.nsecsElapsed() / 1e6);
                     std::fflush(stdout);
-                    QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
         }
