@@ -334,6 +334,7 @@ void MpvPlayback::onFileLoaded()
         m_fileSize = m_hasSize ? size.toLongLong() : 0;
         if (m_network && m_hasSize)
             restoreOnDemandDemuxerCache(m_engine);
+        updateActivity();
     });
     m_engine.getProperty(mpvname::TrackList, [this, medium](int error, const QVariant &tracks) {
         if (medium == m_medium && error >= 0)
@@ -476,7 +477,10 @@ void MpvPlayback::updateActivity()
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
-        else if (!m_restartSeen || cache.pausedForCache || (cache.coreIdle && m_stalled))
+        // Playing once the file's size has told a file from a live stream,
+        // so its length is known the moment it plays.
+        else if (!m_restartSeen || !m_sizeKnown || cache.pausedForCache
+                 || (cache.coreIdle && m_stalled))
             now = Activity::Buffering;
         else
             now = Activity::Playing;
