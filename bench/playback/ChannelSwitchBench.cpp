@@ -10,8 +10,8 @@
 //     apart as the cold one;
 //  2. 200 channel switches, 50 ms apart: how long they take, the longest
 //     time the UI thread could not run its event loop, and resident memory
-//     before and after. Under an X server the same switches are run once
-//     more offscreen, in a process of its own, as the anchor.
+//     before and after. Under an X server the same clicks and switches are
+//     run once more offscreen, in a process of its own, as the anchor.
 // Prints one line per figure with its anchor and the ratio.
 
 #include "BenchProgram.h"
@@ -166,7 +166,13 @@ int main(int argc, char **argv)
                             ? "OpenGL video"
                             : "no video output";
 
+    constexpr int runs = 7;
     if (switchesOnly) {
+        // The same clicks to the first frame as the full run makes before
+        // its switches, so both start from a player in the same state.
+        for (int channel : {1, 2})
+            for (int i = 0; i < runs; ++i)
+                clickToFirstFrame(program, channel);
         const SwitchFigures f = switchChannels(program);
         std::printf("%s%.3f %ld %.1f %d\n", kSwitchesLine, f.seconds, f.residentDeltaKiB,
                     f.longestStallMs, f.stallsOver50);
@@ -175,7 +181,6 @@ int main(int argc, char **argv)
 
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     const QString vo = x11 ? QStringLiteral("gpu") : QStringLiteral("null");
-    constexpr int runs = 7;
     std::printf("First frame after a click, %s, median of %d interleaved runs; mpv --vo=%s\n",
                 video, runs, qPrintable(vo));
     for (const auto &[name, channel, url] :
