@@ -30,14 +30,41 @@ struct CliFigures
     double load = -1;  // seconds from "Done loading scripts.", the file alone
 };
 
-// "mpv --no-config --vo=null --ao=null --frames=1" on the URL, timed by its
-// own log stamps.
-inline std::optional<CliFigures> cliFirstFrame(const QString &mpv, const QString &url, int timeoutMs = 15000)
+// The engine's own options that bear on the first frame and the cost of
+// playing, for the command line to run like for like ("same options").
+inline QStringList engineOptions(bool network)
+{
+    QStringList options{"--hwdec=no", "--gpu-hwdec-interop=no", "--osd-level=0"};
+    if (network)
+        options << "--demuxer-lavf-probe-info=nostreams" << "--demuxer-max-back-bytes=0"
+                << "--demuxer-donate-buffer=no" << "--demuxer-max-bytes=16777216";
+    return options;
+}
+
+// The command line's video output: "gpu" in a window (an X server), with
+// software rendering allowed (llvmpipe, as the engine's render context
+// uses under Xvfb; mpv refuses it otherwise), or "null".
+inline QStringList cliVideoOutput(const QString &vo)
+{
+    QStringList args{"--vo=" + vo};
+    if (vo == QLatin1String("gpu"))
+        args << "--gpu-sw=yes";
+    return args;
+}
+
+// "mpv --no-config --vo=<vo> --ao=null --frames=1 [extra]" on the URL, timed
+// by its own log stamps. vo is "null", or "gpu" (a window, under an X
+// server) to compare with video that is drawn.
+inline std::optional<CliFigures> cliFirstFrame(const QString &mpv, const QString &url, int timeoutMs = 15000,
+                                               const QStringList &extra = {},
+                                               const QString &vo = QStringLiteral("null"))
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--msg-time",
-                        "--msg-level=all=warn,cplayer=v", url});
+    process.start(mpv, QStringList{"--no-config"} + cliVideoOutput(vo)
+                           + QStringList{"--ao=null", "--frames=1", "--msg-time",
+                                         "--msg-level=all=warn,cplayer=v"}
+                           + extra + QStringList{url});
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();

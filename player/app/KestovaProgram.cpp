@@ -46,6 +46,7 @@ KestovaProgram::~KestovaProgram() = default;
 
 void KestovaProgram::start()
 {
+    m_startupTrace.watchFirstPaint(m_startForm.get(), "splash");
     m_startForm->load();
     m_startForm->show();
 }
@@ -54,6 +55,7 @@ TVscreen &KestovaProgram::loadMainWindow()
 {
     if (m_window)
         return *m_window;
+    m_startupTrace.mark("start-up sequence");
     m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
@@ -132,6 +134,7 @@ void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
 
 void KestovaProgram::showMainWindow()
 {
+    m_startupTrace.watchFirstPaint(m_window.get(), "main window");
     m_window->show();
     m_window->activateWindow();
     m_window->raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartForm.h"
+#include "app/StartupTrace.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "mainwindow/PointerState.h"
 #include "platform/LocaleRule.h"
@@ -74,6 +75,7 @@ private:
     VolumeState m_volume;
     PointerState m_pointer;
     QString m_programVersion;
+    StartupTrace m_startupTrace; // made before the players and windows it times
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;

@@ -1,6 +1,7 @@
 #include "engine/MpvPlayback.h"
 
 #include "engine/EngineLog.h"
+#include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvProperties.h"
 
@@ -77,6 +78,8 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
     QStringList options;
     if (load.decision.network && m_engine.config().shortNetworkProbe)
         options << QString::fromLatin1(kShortProbe);
+    if (load.decision.network)
+        options << liveDemuxerCacheOptions();
     if (!withVideo)
         options << QString::fromLatin1(kNoVideo);
     if (!options.isEmpty())
@@ -329,6 +332,9 @@ void MpvPlayback::onFileLoaded()
         m_sizeKnown = true;
         m_hasSize = error >= 0;
         m_fileSize = m_hasSize ? size.toLongLong() : 0;
+        if (m_network && m_hasSize)
+            restoreOnDemandDemuxerCache(m_engine);
+        updateActivity();
     });
     m_engine.getProperty(mpvname::TrackList, [this, medium](int error, const QVariant &tracks) {
         if (medium == m_medium && error >= 0)
@@ -471,7 +477,10 @@ void MpvPlayback::updateActivity()
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
-        else if (!m_restartSeen || cache.pausedForCache || (cache.coreIdle && m_stalled))
+        // Playing once the file's size has told a file from a live stream,
+        // so its length is known the moment it plays.
+        else if (!m_restartSeen || !m_sizeKnown || cache.pausedForCache
+                 || (cache.coreIdle && m_stalled))
             now = Activity::Buffering;
         else
             now = Activity::Playing;

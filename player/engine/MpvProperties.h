@@ -28,6 +28,15 @@ inline constexpr char Vid[] = "vid";
 inline constexpr char VoConfigured[] = "vo-configured";
 inline constexpr char TrackList[] = "track-list";
 inline constexpr char Path[] = "path";
+inline constexpr char DemuxerCacheState[] = "demuxer-cache-state";
+
+// The demuxer's memory limits (MpvDemuxerCache), and the keys of
+// demuxer-cache-state that tell what it holds.
+inline constexpr char DemuxerMaxBytes[] = "demuxer-max-bytes";
+inline constexpr char DemuxerMaxBackBytes[] = "demuxer-max-back-bytes";
+inline constexpr char DemuxerDonateBuffer[] = "demuxer-donate-buffer";
+inline constexpr char CacheTotalBytes[] = "total-bytes";
+inline constexpr char CacheForwardBytes[] = "fw-bytes";
 
 // Keys of a track-list entry, and its type for a video track.
 inline constexpr char TrackType[] = "type";

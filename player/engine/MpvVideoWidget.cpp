@@ -19,9 +19,19 @@ void *procAddress(void *, const char *name)
 } // namespace
 
 MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget *parent)
-    : QOpenGLWidget(parent), m_render(std::move(handle))
+    : QOpenGLWidget(parent), m_handle(handle.get()), m_render(std::move(handle))
 {
     setAutoFillBackground(false);
+    // The handle is made by the first source: the render context follows
+    // at once, before that source is loaded.
+    connect(m_handle, &MpvHandleManager::started, this, [this] {
+        if (!isValid())
+            return; // not shown yet: initializeGL makes it
+        makeCurrent();
+        createRenderContext();
+        doneCurrent();
+        update();
+    });
 }
 
 MpvVideoWidget::~MpvVideoWidget()
@@ -51,7 +61,13 @@ void MpvVideoWidget::initializeGL()
     disconnect(m_contextGone);
     m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
                             &MpvVideoWidget::releaseRenderContext);
-    m_render.create(&procAddress, this, [this] { onFrameReady(); });
+    createRenderContext();
+}
+
+void MpvVideoWidget::createRenderContext()
+{
+    if (m_handle->isStarted())
+        m_render.create(&procAddress, this, [this] { onFrameReady(); });
 }
 
 void MpvVideoWidget::setPictureShown(bool shown)

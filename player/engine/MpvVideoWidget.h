@@ -11,9 +11,11 @@ namespace kestova {
 class MpvHandleManager;
 
 // Shows a player's video through libmpv's OpenGL render API. The render
-// context lives exactly as long as this widget's GL context: it is made in
-// initializeGL and freed, with the context current, before the GL context
-// goes away (a widget moved to another window gets a new one).
+// context lives no longer than this widget's GL context: it is made once
+// both the GL context and the player's libmpv handle exist (the handle
+// comes with the first source, so showing the window starts no player),
+// and freed, with the context current, before the GL context goes away (a
+// widget moved to another window gets a new one).
 class MpvVideoWidget final : public QOpenGLWidget
 {
     Q_OBJECT
@@ -33,8 +35,11 @@ protected:
 private:
     // Frees the render context with this widget's GL context current.
     void releaseRenderContext();
+    // Makes the render context where the GL context and the handle exist.
+    void createRenderContext();
     void onFrameReady();
 
+    MpvHandleManager *m_handle; // kept alive by m_render
     MpvRenderContext m_render;
     QMetaObject::Connection m_contextGone;
     bool m_pictureShown = false;

@@ -100,6 +100,8 @@ TEST_F(VideoWidget, ShowsTheFramesOfAPlayingClip)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_LT(middleBrightness(video), 20) << "black before anything plays";
+    EXPECT_FALSE(player.playback().engine().isStarted())
+        << "showing the video starts no libmpv player before the first source";
 
     player.setURL(media->url("clip.mp4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));

@@ -9,6 +9,10 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
   /cbr.ts           live MPEG-TS at a constant 1000 kbit/s (800 kbit/s video,
                     128 kbit/s audio, padded to the mux rate), no length
   /radio.mp3        live MP3 sound alone at 128 kbit/s, no length
+  /loop/<file>?seconds=<n>
+                    the folder's MPEG-TS <file> sent over and over in real
+                    time for n seconds (at most 1200; 60 without), no length:
+                    a live stream of any picture and rate, copied, not encoded
   /status/<code>    an empty answer with that HTTP status
   /silent           accepts the request and never answers
 
@@ -26,6 +30,7 @@ import time
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
 LIVE_SECONDS = 60
+LOOP_MAX_SECONDS = 1200
 BROKEN_SECONDS = 2
 SILENT_SECONDS = 30
 
@@ -47,6 +52,13 @@ LIVE = {
 }
 
 
+def ffmpeg_loop(path, seconds):
+    return subprocess.Popen(
+        ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-stream_loop", "-1",
+         "-i", path, "-t", str(seconds), "-c", "copy", "-f", "mpegts", "pipe:1"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+
 def ffmpeg_live(kind, seconds):
     _, sources, output = LIVE[kind]
     return subprocess.Popen(
@@ -62,11 +74,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
-    def stream(self, seconds, kind="ts"):
+    def stream(self, seconds, kind="ts", proc=None):
         self.send_response(200)
         self.send_header("Content-Type", LIVE[kind][0])
         self.end_headers()
-        proc = ffmpeg_live(kind, seconds)
+        proc = proc or ffmpeg_live(kind, seconds)
         try:
             while True:
                 chunk = proc.stdout.read1(65536)
@@ -81,6 +93,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             proc.wait()
         self.close_connection = True
 
+    def loop(self, target):
+        name, _, query = target.partition("?")
+        seconds = LIVE_SECONDS
+        if query.startswith("seconds="):
+            seconds = min(LOOP_MAX_SECONDS, max(1, int(query[len("seconds="):])))
+        path = os.path.join(ROOT, os.path.basename(name))
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        return self.stream(seconds, "ts", ffmpeg_loop(path, seconds))
+
     def do_GET(self):
         if self.path == "/live.ts":
             return self.stream(LIVE_SECONDS)
@@ -90,6 +113,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.stream(LIVE_SECONDS, "cbr")
         if self.path == "/radio.mp3":
             return self.stream(LIVE_SECONDS, "mp3")
+        if self.path.startswith("/loop/"):
+            return self.loop(self.path[len("/loop/"):])
         if self.path.startswith("/status/"):
             code = int(self.path.split("/")[2])
             self.send_response(code)

@@ -1,0 +1,234 @@
+// The program's start as a user sees it, next to bare Qt windows, each a
+// cold process of its own, in interleaved rounds (medians):
+//   launch to splash painted: from starting the program to its splash's
+//     first paint, against a bare Qt window of the splash's size;
+//   start-up sequence to main window painted: from the splash timer's tick
+//     (the start-up sequence) to the main window's first paint, with 1000
+//     channels in the lists, against a window holding 1000 QPushButtons
+//     and an OpenGL widget of the video's size, from its construction to
+//     its first paint.
+// The program runs from a copy in a temporary folder beside its lists, with
+// its settings in a temporary home; its own trace lines
+// (kestova.startup.info) give the moments. Under an X server (xvfb-run,
+// QT_QPA_PLATFORM=xcb) as a user's; offscreen the OpenGL parts are absent.
+//
+//   startup_paint_bench [--rounds R] [--channels N]     (defaults 8, 1000)
+
+#include "BenchLists.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaObject>
+#include <QOpenGLWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr char kBare[] = "--bare";
+constexpr char kButtons[] = "--buttons";
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Prints "<what> painted <ms>" after the widget's first paint, as the
+// program's trace does; the benchmark then ends the process.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *widget, const char *what, QElapsedTimer &clock)
+        : m_what(what), m_clock(clock)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    std::printf("%s painted %.1f\n", m_what, m_clock.nsecsElapsed() / 1e6);
+                    std::fflush(stdout);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    const char *m_what;
+    QElapsedTimer &m_clock;
+};
+
+int runAnchor(int argc, char **argv, bool bare, int channels)
+{
+    QApplication app(argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    std::printf("start %.1f\n", 0.0);
+    QWidget window;
+    window.resize(680, 477);
+    if (!bare) {
+        // Two columns of channel buttons and the video's area, as the main
+        // window holds them.
+        auto *list = new QWidget(&window);
+        list->setGeometry(440, 0, 240, 477);
+        for (int k = 0; k < channels; ++k) {
+            auto *button = new QPushButton(QString::fromUtf8("电视频道%1").arg(k + 1), list);
+            button->setGeometry(k % 2 ? 120 : 4, 4 + (k / 2) * 22, 112, 20);
+        }
+        auto *video = new QOpenGLWidget(&window);
+        video->setGeometry(0, 0, 440, 357);
+    }
+    FirstPaint paint(&window, bare ? "bare" : "buttons", clock);
+    window.show();
+    return app.exec();
+}
+
+struct Run
+{
+    std::map<QString, double> marks; // the child's own, ms
+    std::map<QString, double> seen;  // the parent's, ms since the start
+    int libraries = -1;
+};
+
+int sharedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so"))
+            names.insert(line.mid(slash));
+    }
+    return int(names.size());
+}
+
+// Runs a child until the line ending in "<last> painted" arrives.
+std::optional<Run> runChild(const QString &program, const QStringList &args,
+                            const QProcessEnvironment &env, const QString &last)
+{
+    static const QRegularExpression line(QStringLiteral("^(?:kestova\\.startup: )?(.+) ([0-9.]+)$"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    Run run;
+    QByteArray buffer;
+    QElapsedTimer clock;
+    bool done = false;
+    QObject::connect(&child, &QProcess::readyRead, [&] {
+        buffer += child.readAll();
+        const double now = clock.nsecsElapsed() / 1e6;
+        while (buffer.contains('\n')) {
+            const int end = buffer.indexOf('\n');
+            const QString text = QString::fromUtf8(buffer.left(end)).trimmed();
+            buffer.remove(0, end + 1);
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                continue;
+            run.marks[m.captured(1)] = m.captured(2).toDouble();
+            run.seen[m.captured(1)] = now;
+            if (m.captured(1) == last + QLatin1String(" painted")) {
+                run.libraries = sharedLibraries(child.processId());
+                done = true;
+            }
+        }
+    });
+    clock.start();
+    child.start(program, args);
+    const bool ok = QTest::qWaitFor([&] { return done; }, 30000);
+    child.kill();
+    child.waitForFinished();
+    if (!ok)
+        return std::nullopt;
+    return run;
+}
+
+int intOption(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && (qstrcmp(argv[1], kBare) == 0 || qstrcmp(argv[1], kButtons) == 0))
+        return runAnchor(argc, argv, qstrcmp(argv[1], kBare) == 0, argc >= 3 ? atoi(argv[2]) : 1000);
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList args = app.arguments();
+    const int rounds = intOption(args, QStringLiteral("--rounds"), 8);
+    const int channels = intOption(args, QStringLiteral("--channels"), 1000);
+
+    // The program beside its lists in a folder of its own.
+    QTemporaryDir folder, home;
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/kestova");
+    const QString program = folder.path() + QStringLiteral("/kestova");
+    // The button library beside it, where the program looks for it by name.
+    for (const QString &library :
+         QDir(QCoreApplication::applicationDirPath()).entryList({QStringLiteral("libquorvel.so*")}))
+        QFile::link(QCoreApplication::applicationDirPath() + QLatin1Char('/') + library,
+                    folder.path() + QLatin1Char('/') + library);
+    if (!QFile::copy(built, program) || !kestova::bench::writeLists(folder.path(), channels)) {
+        std::fprintf(stderr, "cannot set up the program folder from %s\n", qPrintable(built));
+        return 1;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    QProcessEnvironment traced = env;
+    traced.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestova.startup.info=true"));
+
+    std::vector<double> splash, bare, sequence, buttons;
+    int kestovaLibraries = -1, bareLibraries = -1;
+    const QString self = QCoreApplication::applicationFilePath();
+    for (int round = 0; round < rounds; ++round) {
+        if (const auto r = runChild(program, {}, traced, QStringLiteral("main window"))) {
+            splash.push_back(r->seen.at(QStringLiteral("splash painted")));
+            sequence.push_back(r->marks.at(QStringLiteral("main window painted"))
+                               - r->marks.at(QStringLiteral("start-up sequence")));
+            kestovaLibraries = r->libraries;
+        }
+        if (const auto r = runChild(self, {kBare}, env, QStringLiteral("bare"))) {
+            bare.push_back(r->seen.at(QStringLiteral("bare painted")));
+            bareLibraries = r->libraries;
+        }
+        if (const auto r = runChild(self, {kButtons, QString::number(channels)}, env,
+                                    QStringLiteral("buttons")))
+            buttons.push_back(r->marks.at(QStringLiteral("buttons painted")));
+    }
+    std::printf("Start-up, %d channels, medians of %d interleaved rounds (%zu, %zu, %zu runs)\n",
+                channels, rounds, splash.size(), bare.size(), buttons.size());
+    std::printf("  launch to splash painted: %.3f s (%d shared libraries); anchor, a bare Qt "
+                "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
+                median(splash) / 1000, kestovaLibraries, median(bare) / 1000, bareLibraries,
+                median(splash) / median(bare));
+    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons "
+                "and an OpenGL widget: %.3f s; ratio %.2f (target at most 1.2)\n",
+                median(sequence) / 1000, channels, median(buttons) / 1000,
+                median(sequence) / median(buttons));
+    return 0;
+}

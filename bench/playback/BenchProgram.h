@@ -1,0 +1,88 @@
+// The real main window over the real players, wired as the program wires
+// them, with a catalogue given as record text: what the playback benchmarks
+// drive with real clicks.
+#pragma once
+
+#include "app/CatalogueInstall.h"
+#include "catalogue/ChannelCatalogue.h"
+#include "engine/MpvRealControl.h"
+#include "engine/MpvWmpControl.h"
+#include "mainwindow/PointerState.h"
+#include "mainwindow/TVscreen.h"
+#include "mainwindow/TVscreenPlayback.h"
+#include "platform/SettingsStore.h"
+#include "platform/StatisticsRequest.h"
+#include "playback/VolumeState.h"
+#include "widgets/SkinImage.h"
+
+#include <quorvel/DravoButton.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+namespace kestova::bench {
+
+// Video through OpenGL where the platform has it, none offscreen; sound to
+// the null output, as the mpv command line in the comparisons.
+inline MpvEngineConfig benchEngineConfig()
+{
+    MpvEngineConfig config;
+    config.video = QGuiApplication::platformName() == QLatin1String("offscreen")
+                       ? MpvEngineConfig::Video::None
+                       : MpvEngineConfig::Video::Auto;
+    config.audioOutput = QStringLiteral("null");
+    return config;
+}
+
+inline long residentKiB(const QString &pid = QStringLiteral("self"))
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+struct BenchProgram
+{
+    explicit BenchProgram(const QString &records)
+        : wmp(benchEngineConfig()), real(benchEngineConfig()),
+          rule{LocaleChinesePrc, [](const QString &s) { return s; }},
+          window(settings, wmp, real, rule)
+    {
+        window.load();
+        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
+        new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
+        window.show();
+        window.switchPanel();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+
+    void click(QWidget *control)
+    {
+        QWindow *handle = window.windowHandle();
+        const QPoint p = control->mapTo(&window, control->rect().center());
+        QTest::mouseMove(handle, QPoint(1, 1));
+        QCursor::setPos(window.mapToGlobal(p));
+        QTest::mouseMove(handle, p);
+        QTest::mousePress(handle, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
+    }
+
+    MpvWmpControl wmp;
+    MpvRealControl real;
+    MemorySettingsStore settings;
+    const LocaleRule rule;
+    ChannelCatalogue catalogue;
+    VolumeState volume;
+    PointerState pointer;
+    TVscreen window;
+    HttpStatisticsRequest statistics;
+};
+
+} // namespace kestova::bench
