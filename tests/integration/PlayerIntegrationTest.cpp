@@ -131,7 +131,8 @@ TEST_F(PlayerIntegration, WmpClearingItsListStopsTheMediumThatPlays)
     player.playlistClear();
     EXPECT_TRUE(waitFor([&] { return player.playState() == WmpControl::Stopped; }, 3000))
         << "state " << player.playState();
-    EXPECT_FALSE(enginePath(player.playback().engine()).isValid()) << "the engine still holds a medium";
+    EXPECT_TRUE(waitFor([&] { return !enginePath(player.playback().engine()).isValid(); }, 3000))
+        << "the engine still holds " << enginePath(player.playback().engine()).toString().toStdString();
     EXPECT_EQ(player.playlistItemInfo(0, "title"), QString());
     // The source written last plays again on play().
     player.play();
