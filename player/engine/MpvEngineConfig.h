@@ -13,7 +13,10 @@ struct MpvEngineConfig
     };
     Video video = Video::Auto;
     QString audioOutput;             // mpv "ao"; empty: libmpv's default
-    double networkTimeoutSeconds = 20;
+    // How long a server may keep a connection without a byte before the
+    // source fails: long enough for a slow live server, short enough that a
+    // dead one is reported while the user still waits.
+    double networkTimeoutSeconds = 10;
     // Probe network sources briefly, so live streams start fast.
     bool shortNetworkProbe = true;
 };

@@ -161,8 +161,11 @@ QString MpvWmpControl::mediaCollectionAdd(const QString &url)
 
 void MpvWmpControl::playlistClear()
 {
+    // Clearing the list takes the medium that plays out of it too: it stops,
+    // as the player's own list clearing does. URL keeps the source written
+    // last, for a play() after it.
     m_playlist.clear();
-    playback().clearQueue(); // the current entry plays on
+    playback().stop();
     post([this] { emit CurrentPlaylistChange(kPlaylistCleared); });
 }
 

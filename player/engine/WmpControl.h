@@ -61,7 +61,8 @@ public:
     // radio station or a sound file does not.
     virtual bool hasVideo() const = 0;
 
-    // currentPlaylist: the items play after the first source.
+    // currentPlaylist: the items play after the first source. Clearing it
+    // also stops the medium that plays.
     virtual void playlistClear() = 0;
     virtual void playlistAppendItem(const QString &media) = 0;
     // currentPlaylist.Item(index).getItemInfo(attribute); "title" is the URL's

@@ -47,6 +47,9 @@ public:
     // Starts Timer5.
     void load();
 
+    // The settings store the window was made with.
+    SettingsStore &settings() const { return m_settings; }
+
     // The controls of the design, for the classes wired to them.
     const TVscreenControls &controls() const { return m_ui; }
 

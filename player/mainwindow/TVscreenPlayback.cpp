@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreenPlayback.h"
 
 #include "mainwindow/TVscreen.h"
+#include "platform/PlaybackSettings.h"
 #include "platform/StatisticsRequest.h"
 
 namespace kestova {
@@ -17,6 +18,8 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const ChannelCatalogue &cat
     m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, volume,
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
                                             localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
+    m_playback->settings() = readPlaybackSettings(window.settings());
+    m_menu = std::make_unique<PlaybackMenu>(ui, m_playback->settings(), window.settings(), localeRule);
     ChannelSwitcher &switcher = m_playback->switcher();
     connect(&window, &TVscreen::channelClicked, this, [&switcher](int k) { switcher.startChannel(k); });
     connect(&window, &TVscreen::subchannelClicked, this, [&switcher](int i) { switcher.switchSubchannel(i); });

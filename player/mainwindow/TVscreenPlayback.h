@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/PlaybackMenu.h"
 #include "mainwindow/TVscreenPlaybackView.h"
 #include "platform/LocaleRule.h"
 #include "platform/MessageBoxPresenter.h"
@@ -19,7 +20,8 @@ struct VolumeState;
 
 // Playback wired to a real main window: the view over its controls, the
 // message box over it, the window's Timer1 and Timer5, and its channel,
-// sub-channel, play and stop clicks. Lives as a child of the window; the
+// sub-channel, play and stop clicks, and the video area's menu of playback
+// choices (read from the window's settings store at the start). Lives as a child of the window; the
 // catalogue and the state objects outlive it.
 class TVscreenPlayback : public QObject
 {
@@ -32,12 +34,14 @@ public:
     ~TVscreenPlayback() override;
 
     Playback &playback() { return *m_playback; }
+    PlaybackMenu &menu() { return *m_menu; }
 
 private:
     std::unique_ptr<StatisticsRequest> m_ownStatistics;
     TVscreenPlaybackView m_view;
     MessageBoxPresenter m_messages;
     std::unique_ptr<Playback> m_playback;
+    std::unique_ptr<PlaybackMenu> m_menu;
 };
 
 } // namespace kestova

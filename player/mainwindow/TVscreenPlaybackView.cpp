@@ -84,6 +84,16 @@ void TVscreenPlaybackView::setSubchannelVisible(int k, bool visible)
     ui().subchannel[std::size_t(k)]->setVisible(visible);
 }
 
+void TVscreenPlaybackView::setSubchannelPressed(int k)
+{
+    for (std::size_t i = 0; i < m_normalBack.size(); ++i) {
+        quorvel::DravoButton *button = ui().subchannel[i];
+        if (!m_normalBack[i])
+            m_normalBack[i] = button->BackColor();
+        button->setBackColor(int(i) == k ? button->MouseDownColor() : *m_normalBack[i]);
+    }
+}
+
 bool TVscreenPlaybackView::isMutedPictureShown() const { return m_window.isMutedPictureShown(); }
 
 bool TVscreenPlaybackView::isSeekDragging() const { return m_pointer.SeekDragging; }

@@ -2,6 +2,9 @@
 
 #include "playback/PlaybackView.h"
 
+#include <array>
+#include <optional>
+
 namespace kestova {
 
 class TVscreen;
@@ -34,6 +37,8 @@ public:
     void setSubchannelTag(int k, const QString &tag) override;
     void setSubchannelToolTip(int k, const QString &toolTip) override;
     void setSubchannelVisible(int k, bool visible) override;
+    // Drawn in its mouse-down colour as long as its source is on.
+    void setSubchannelPressed(int k) override;
     bool isMutedPictureShown() const override;
     bool isSeekDragging() const override;
     void processPendingEvents() override;
@@ -43,6 +48,7 @@ private:
 
     TVscreen &m_window;
     const PointerState &m_pointer;
+    std::array<std::optional<uint>, 16> m_normalBack; // each button's own face colour
 };
 
 } // namespace kestova

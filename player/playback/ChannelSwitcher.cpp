@@ -21,7 +21,8 @@ const QString SourceSeparator = QStringLiteral("@@");
 ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
                                  const ChannelCatalogue &catalogue, PlaybackState &state,
                                  VolumeState &volume, QTimer &rateTimer,
-                                 StatisticsRequest &statistics, LocaleRule localeRule)
+                                 StatisticsRequest &statistics, LocaleRule localeRule,
+                                 const PlaybackSettings &settings)
     : m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
     , m_view(view)
@@ -31,6 +32,7 @@ ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, P
     , m_rateTimer(rateTimer)
     , m_statistics(statistics)
     , m_rule(std::move(localeRule))
+    , m_settings(settings)
 {
 }
 
@@ -43,6 +45,12 @@ bool ChannelSwitcher::ResetPlayers()
 
     m_state.OnDemand = false;
     m_state.KeepCover = false;
+    m_state.Sources.clear();
+    m_state.MediaLetter.clear();
+    m_state.CurrentSource = -1;
+    m_view.setSubchannelPressed(-1);
+    if (m_observer)
+        m_observer->playersReset();
 
     m_tvPlayer.playlistClear();
     m_view.processPendingEvents();
@@ -80,24 +88,34 @@ void ChannelSwitcher::startChannel(int k)
     m_tvPlayer.setBufferingTime(3000);
     m_view.setSubchannelGroupVisible(true);
 
+    const QStringList sources = m_catalogue.sources(k);
     if (flags.contains(QLatin1Char('m'))) {
-        const QStringList sources = m_catalogue.sources(k);
         m_tvPlayer.setURL(sources.first());
         fillSubchannels(sources, QStringLiteral("m"));
-        // Every further source is queued, also those without a button.
-        for (qsizetype n = 1; n < sources.size(); ++n)
-            m_tvPlayer.playlistAppendItem(m_tvPlayer.mediaCollectionAdd(sources.at(n)));
+        // Every further source is queued, also those without a button; the
+        // player moves on through them by itself. With fail-over on, the
+        // fail-over moves on instead, with its texts and its pause, so the
+        // queue stays empty and the two never race each other.
+        if (!m_settings.FailOver) {
+            for (qsizetype n = 1; n < sources.size(); ++n)
+                m_tvPlayer.playlistAppendItem(m_tvPlayer.mediaCollectionAdd(sources.at(n)));
+        }
         m_tvPlayer.play();
+        m_state.MediaLetter = QStringLiteral("m");
     }
     if (flags.contains(QLatin1Char('r'))) {
         m_view.setMaskit2Visible(true);
         m_view.setRealPlayerVisible(true);
         m_view.setTvFitVisible(false);
-        const QStringList sources = m_catalogue.sources(k);
         fillSubchannels(sources, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
         m_tvPlayer2.SetSource(sources.first());
         m_tvPlayer2.SetVolume(m_volume.VolumeLevel);
+        m_state.MediaLetter = QStringLiteral("r");
+    }
+    if (!m_state.MediaLetter.isEmpty()) {
+        m_state.Sources = sources;
+        showPlaying(0);
     }
 
     if (m_view.isMutedPictureShown()) {
@@ -119,8 +137,12 @@ void ChannelSwitcher::startChannel(int k)
 
     m_rateTimer.stop();
     m_state.CurrentChannelName = caption;
+    if (m_observer && !m_state.MediaLetter.isEmpty())
+        m_observer->channelStarted(int(sources.size()));
     m_view.processPendingEvents();
 
+    if (!m_settings.Statistics)
+        return; // the user turned the hits off
     if (const QUrl url = statisticsUrl(m_catalogue.listSettings().SiteAddress); !url.isEmpty())
         m_statistics.send(url);
 }
@@ -148,6 +170,16 @@ void ChannelSwitcher::switchSubchannel(int i)
     const QString url = at >= 0 ? tag.left(at) : tag;
     const QString letter = at >= 0 ? tag.mid(at + SourceSeparator.size()) : QString();
 
+    if (m_observer)
+        m_observer->userChoseSource(i);
+    startSource(url, letter);
+    if (letter == QLatin1String("m") || letter == QLatin1String("r"))
+        showPlaying(i);
+    m_view.setInfoText(status::subchannelSwitchStatus(i, m_rule));
+}
+
+void ChannelSwitcher::startSource(const QString &url, const QString &letter)
+{
     if (letter == QLatin1String("m")) {
         m_tvPlayer.setURL(url);
     } else if (letter == QLatin1String("r")) {
@@ -155,11 +187,35 @@ void ChannelSwitcher::switchSubchannel(int i)
         m_tvPlayer2.SetSource(QString());
         m_tvPlayer2.SetSource(url);
     }
-    m_view.setInfoText(status::subchannelSwitchStatus(i, m_rule));
+}
+
+void ChannelSwitcher::showPlaying(int index)
+{
+    m_state.CurrentSource = index;
+    m_view.setSubchannelPressed(index < SubchannelCount ? index : -1);
+}
+
+void ChannelSwitcher::selectSource(int index)
+{
+    if (index < 0 || index >= m_state.Sources.size())
+        return;
+    startSource(m_state.Sources.at(index), m_state.MediaLetter);
+    showPlaying(index);
+    m_view.setInfoText(status::subchannelSwitchStatus(index, m_rule));
+}
+
+void ChannelSwitcher::reopenSource()
+{
+    const int index = m_state.CurrentSource;
+    if (index < 0 || index >= m_state.Sources.size())
+        return;
+    startSource(m_state.Sources.at(index), m_state.MediaLetter);
 }
 
 void ChannelSwitcher::play()
 {
+    if (m_observer)
+        m_observer->userPlayedOrStopped();
     if (m_tvPlayer.playState() != WmpControl::Playing && !m_view.isRealPlayerVisible())
         m_tvPlayer.play();
     if (m_tvPlayer2.GetPlayState() != RealControl::Playing && m_view.isRealPlayerVisible())
@@ -170,6 +226,8 @@ void ChannelSwitcher::play()
 
 void ChannelSwitcher::stop()
 {
+    if (m_observer)
+        m_observer->userPlayedOrStopped();
     // Both players are addressed, whichever is in use.
     if (m_state.OnDemand) {
         m_tvPlayer.pause();

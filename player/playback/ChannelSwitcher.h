@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LocaleRule.h"
+#include "platform/PlaybackSettings.h"
 #include "playback/PlaybackState.h"
 #include "playback/VolumeState.h"
 
@@ -17,6 +18,21 @@ class RealControl;
 class StatisticsRequest;
 class WmpControl;
 
+// Told of what the switcher does, so a pending fail-over or reconnect
+// knows when the user or a reset has taken over.
+class SwitchObserver
+{
+public:
+    virtual ~SwitchObserver() = default;
+    // Both players were reset (a channel start, the open-media dialog).
+    virtual void playersReset() = 0;
+    // A channel started on its first source.
+    virtual void channelStarted(int sourceCount) = 0;
+    // The user clicked a sub-channel button, play or stop.
+    virtual void userChoseSource(int index) = 0;
+    virtual void userPlayedOrStopped() = 0;
+};
+
 // Starts channels in the right player, fills the sub-channel buttons,
 // switches between a channel's sources, and carries out play and stop.
 // Every start resets both players first; ResetPlayers is also what the
@@ -32,7 +48,10 @@ public:
     // there; none without one) come from the catalogue.
     ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
                     const ChannelCatalogue &catalogue, PlaybackState &state, VolumeState &volume,
-                    QTimer &rateTimer, StatisticsRequest &statistics, LocaleRule localeRule);
+                    QTimer &rateTimer, StatisticsRequest &statistics, LocaleRule localeRule,
+                    const PlaybackSettings &settings);
+
+    void setObserver(SwitchObserver *observer) { m_observer = observer; }
 
     // Returns both players to their idle state with the "m" player in use.
     // False when a click handled while it let messages through started
@@ -47,7 +66,16 @@ public:
     void play();
     void stop();
 
+    // Source index (0-based) of the running channel starts with the calls
+    // and the text of its sub-channel button; a fail-over's step.
+    void selectSource(int index);
+    // The source playing now is opened again, the status line left alone.
+    void reopenSource();
+
 private:
+    // The calls that start a source in the player of its letter.
+    void startSource(const QString &url, const QString &letter);
+    void showPlaying(int index);
     void fillSubchannels(const QStringList &sources, const QString &mediaLetter);
 
     WmpControl &m_tvPlayer;
@@ -59,6 +87,8 @@ private:
     QTimer &m_rateTimer;
     StatisticsRequest &m_statistics;
     LocaleRule m_rule;
+    const PlaybackSettings &m_settings;
+    SwitchObserver *m_observer = nullptr;
     quint64 m_resetCount = 0; // tells a start that another reset ran inside its own
 };
 

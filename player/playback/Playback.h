@@ -5,6 +5,9 @@
 #include "platform/LocaleRule.h"
 #include "playback/PlaybackState.h"
 #include "playback/PlayerEvents.h"
+#include "playback/PlaybackRecovery.h"
+#include "playback/RetryTimer.h"
+#include "platform/PlaybackSettings.h"
 
 #include <QObject>
 #include <QTimer>
@@ -26,6 +29,8 @@ struct PlaybackTimers
 {
     QTimer *Timer1 = nullptr;
     QTimer *Timer5 = nullptr;
+    // The pause of fail-over and reconnect; a QtRetryTimer when missing.
+    RetryTimer *recovery = nullptr;
 };
 
 // Playback of the main window in one piece: the state its parts share, the
@@ -44,13 +49,19 @@ public:
     PlayerEvents &events() { return m_events; }
     ChannelSwitcher &switcher() { return m_switcher; }
     OpenMedia &openMedia() { return m_openMedia; }
+    PlaybackRecovery &recovery() { return m_recovery; }
+    // The user's choices of the video area's menu; read at each use.
+    PlaybackSettings &settings() { return m_settings; }
 
 private:
     std::unique_ptr<QTimer> m_ownTimer1, m_ownTimer5;
+    std::unique_ptr<QtRetryTimer> m_ownRetryTimer;
+    PlaybackSettings m_settings;
     PlaybackState m_state;
     PlayerEvents m_events;
     ChannelSwitcher m_switcher;
     OpenMedia m_openMedia;
+    PlaybackRecovery m_recovery; // after the events: their error text comes first
 };
 
 } // namespace kestova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kestova {
 
@@ -17,6 +18,11 @@ struct PlaybackState
     // "local" after the open-media dialog started a source; the next player
     // error reports a file error and empties it.
     QString OpenMode;
+    // The running channel's sources, the letter of its player ("m", "r";
+    // empty when no channel plays) and the index of the source on now.
+    QStringList Sources;
+    QString MediaLetter;
+    int CurrentSource = -1;
 };
 
 } // namespace kestova

@@ -39,6 +39,8 @@ public:
     virtual void setSubchannelTag(int k, const QString &tag) = 0;
     virtual void setSubchannelToolTip(int k, const QString &toolTip) = 0;
     virtual void setSubchannelVisible(int k, bool visible) = 0;
+    // The button of the source that plays is drawn pressed; -1: none is.
+    virtual void setSubchannelPressed(int k) = 0;
 
     // Window state kept by the main window.
     virtual bool isMutedPictureShown() const = 0;

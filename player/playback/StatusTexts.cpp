@@ -119,6 +119,14 @@ std::optional<QString> connectingStatus(const QString &channelName, const Locale
     return literalAndName(QStringLiteral("正在连接==>"), channelName, rule);
 }
 
+QString reconnectingStatus(const QString &channelName, int attempt, int attempts, const LocaleRule &rule)
+{
+    const QString count = QStringLiteral(" (%1/%2)").arg(attempt).arg(attempts);
+    if (!rule.isChinese())
+        return QStringLiteral("Reconnecting==>") + channelName + count;
+    return rule.convert(QStringLiteral("正在重新连接==>")) + channelName + count;
+}
+
 std::optional<QString> rateBufferingStatus(int bitsPerSecond, int percent, const LocaleRule &rule)
 {
     // Numbers and ASCII pass the converter unchanged, so converting the whole

@@ -51,6 +51,9 @@ std::optional<QString> realErrorStatus(const QString &channelName, const LocaleR
 std::optional<QString> localFileErrorStatus(const LocaleRule &rule);
 // "正在连接==>" + name, only the literal converted.
 std::optional<QString> connectingStatus(const QString &channelName, const LocaleRule &rule);
+// "正在重新连接==>" + name + " (n/5)" while a broken-off stream is opened
+// again; only the literal converted; in English on other locales.
+QString reconnectingStatus(const QString &channelName, int attempt, int attempts, const LocaleRule &rule);
 std::optional<QString> rateBufferingStatus(int bitsPerSecond, int percent, const LocaleRule &rule);
 std::optional<QString> rateStatus(int bitsPerSecond, const LocaleRule &rule);
 // The box shown when a presentation of the "r" player ends; set on every locale.

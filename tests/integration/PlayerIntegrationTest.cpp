@@ -120,6 +120,26 @@ TEST_F(PlayerIntegration, WmpPlaysQueuedItemsAfterTheFirst)
     EXPECT_EQ(player.errorCode(), 0);
 }
 
+TEST_F(PlayerIntegration, WmpClearingItsListStopsTheMediumThatPlays)
+{
+    // A channel start clears the list first: the stream of the channel
+    // before must not play on (with its sound) under the next one.
+    MpvWmpControl player(testConfig());
+    player.setURL(media->url("live.ts"));
+    player.playlistAppendItem(player.mediaCollectionAdd(media->url("clip.mp4")));
+    ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Playing; }));
+    player.playlistClear();
+    EXPECT_TRUE(waitFor([&] { return player.playState() == WmpControl::Stopped; }, 3000))
+        << "state " << player.playState();
+    EXPECT_TRUE(waitFor([&] { return !enginePath(player.playback().engine()).isValid(); }, 3000))
+        << "the engine still holds " << enginePath(player.playback().engine()).toString().toStdString();
+    EXPECT_EQ(player.playlistItemInfo(0, "title"), QString());
+    // The source written last plays again on play().
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return player.playState() == WmpControl::Playing; }));
+    EXPECT_EQ(player.URL(), media->url("live.ts"));
+}
+
 TEST_F(PlayerIntegration, WmpResolvesRelativePathsAgainstTheBaseDirectory)
 {
     MpvWmpControl player(testConfig());

@@ -15,6 +15,12 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
                     a live stream of any picture and rate, copied, not encoded
   /status/<code>    an empty answer with that HTTP status
   /silent           accepts the request and never answers
+  /slow/<s>/live.ts answers the live MPEG-TS after <s> seconds of silence
+  /drop/<name>.ts   live MPEG-TS that breaks off after four seconds the first
+                    time <name> is asked for, and plays on when asked again
+  /gone/<name>.ts   the same, but asked again it answers 404 (never comes back)
+  /stall/<name>.ts  the same, but after four seconds it stops sending and
+                    keeps the connection open; asked again it plays on
 
 Prints "PORT <n>" on its first line once it listens. Every stream and wait is
 bounded, and the server ends when its standard input closes.
@@ -33,6 +39,20 @@ LIVE_SECONDS = 60
 LOOP_MAX_SECONDS = 1200
 BROKEN_SECONDS = 2
 SILENT_SECONDS = 30
+FAULT_SECONDS = 4
+
+# Names of the fault streams already asked for, so the second request of
+# each can be answered differently from the first.
+asked = set()
+asked_lock = threading.Lock()
+
+
+def first_request(name):
+    with asked_lock:
+        if name in asked:
+            return False
+        asked.add(name)
+        return True
 
 
 VIDEO_SRC = ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25"]
@@ -74,7 +94,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
-    def stream(self, seconds, kind="ts", proc=None):
+    def stream(self, seconds, kind="ts", proc=None, then_stall=False):
         self.send_response(200)
         self.send_header("Content-Type", LIVE[kind][0])
         self.end_headers()
@@ -86,6 +106,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     break
                 self.wfile.write(chunk)
                 self.wfile.flush()
+            if then_stall:
+                # Not a byte more, and the connection stays open.
+                time.sleep(SILENT_SECONDS)
         except (BrokenPipeError, ConnectionResetError):
             pass
         finally:
@@ -104,6 +127,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return
         return self.stream(seconds, "ts", ffmpeg_loop(path, seconds))
 
+    def fault(self, kind, name):
+        if first_request(kind + "/" + name):
+            return self.stream(FAULT_SECONDS, then_stall=(kind == "stall"))
+        if kind == "gone":
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        return self.stream(LIVE_SECONDS)
+
     def do_GET(self):
         if self.path == "/live.ts":
             return self.stream(LIVE_SECONDS)
@@ -121,6 +154,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        parts = self.path.split("/")
+        if len(parts) == 3 and parts[1] in ("drop", "gone", "stall") and parts[2].endswith(".ts"):
+            return self.fault(parts[1], parts[2])
+        if len(parts) == 4 and parts[1] == "slow" and parts[3] == "live.ts":
+            time.sleep(min(float(parts[2]), SILENT_SECONDS))
+            return self.stream(LIVE_SECONDS)
         if self.path == "/silent":
             time.sleep(SILENT_SECONDS)
             self.close_connection = True

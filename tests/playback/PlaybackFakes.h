@@ -63,6 +63,9 @@ public:
         subVisible.at(std::size_t(k)) = v;
         record(QStringLiteral("subchannel(%1).Visible=").arg(k) + onOff(v));
     }
+    // Kept out of the call log: the call orders of the window's design do
+    // not include it. Tests read `pressed`.
+    void setSubchannelPressed(int k) override { pressed = k; }
     bool isMutedPictureShown() const override { return mutedPicture; }
     bool isSeekDragging() const override { return seekDragging; }
     void processPendingEvents() override
@@ -78,6 +81,7 @@ public:
     bool tvFitVisible = true, maskit2Visible = false, realVisible = false, groupVisible = false;
     std::array<QString, 16> subTag, subTip;
     std::array<bool, 16> subVisible{};
+    int pressed = -1;
     // Window state the code reads.
     float picture1WidthValue = 6540, picture3WidthValue = 6570;
     bool mutedPicture = false;

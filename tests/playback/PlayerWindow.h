@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <map>
 #include <memory>
 
 namespace kestova::test {
@@ -105,8 +106,11 @@ inline const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K
 // expanded panel so the channel buttons can be clicked.
 struct PlayerWindow
 {
-    explicit PlayerWindow(const QString &records)
-        : wmp(config()), real(config()), window(settings, wmp, real, rule)
+    // stored: what the settings store holds before the window is made (the
+    // settings of an earlier run); engine: the players' set-up.
+    explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
+                          const MpvEngineConfig &engine = config())
+        : wmp(engine), real(engine), settings(withValues(std::move(stored))), window(settings, wmp, real, rule)
     {
         window.load();
         installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
@@ -119,6 +123,12 @@ struct PlayerWindow
         window.show();
         window.switchPanel();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    static MemorySettingsStore withValues(std::map<QString, QVariant> values)
+    {
+        MemorySettingsStore store;
+        store.values = std::move(values);
+        return store;
     }
     // The maker's site, where the statistics hits go.
     void setSiteAddress(const QString &site) { catalogue.setListSettings({{}, site, {}, {}, {}}); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/LocaleRule.h"
+#include "platform/PlaybackSettings.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace kestova {
+
+class SettingsStore;
+struct TVscreenControls;
+
+// The entries of the video area's menu, by the locale rule: as written on a
+// PRC system, converted on a Taiwan system, in English elsewhere.
+struct PlaybackMenuTexts
+{
+    QString failOver, reconnect, statistics;
+};
+PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule);
+
+// The menu a right click on the video area opens: fail-over, reconnect and
+// the statistics hit, each a checkable entry. A choice takes effect at once
+// in the playback's settings and is written to the settings store, so the
+// next start finds it.
+class PlaybackMenu final : public QObject
+{
+    Q_OBJECT
+public:
+    // settings: the playback's own, read where each is used.
+    PlaybackMenu(const TVscreenControls &ui, PlaybackSettings &settings, SettingsStore &store,
+                 const LocaleRule &rule, QObject *parent = nullptr);
+    ~PlaybackMenu() override;
+
+    QMenu &menu() { return *m_menu; }
+    QAction *failOverAction() const { return m_failOver; }
+    QAction *reconnectAction() const { return m_reconnect; }
+    QAction *statisticsAction() const { return m_statistics; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choose();
+
+    PlaybackSettings &m_settings;
+    SettingsStore &m_store;
+    std::unique_ptr<QMenu> m_menu;
+    QAction *m_failOver = nullptr;
+    QAction *m_reconnect = nullptr;
+    QAction *m_statistics = nullptr;
+};
+
+} // namespace kestova

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace kestova {
+
+class SettingsStore;
+
+// The user's playback choices from the video area's menu, kept in the
+// settings store under "Playback/...". Fail-over and reconnect are off until
+// the user turns them on; the statistics hit of a channel start is sent
+// until the user turns it off.
+struct PlaybackSettings
+{
+    bool FailOver = false;   // a failed source hands over to the channel's next one
+    bool Reconnect = false;  // a live stream that broke off is opened again
+    bool Statistics = true;  // one statistics hit per channel start
+
+    friend bool operator==(const PlaybackSettings &, const PlaybackSettings &) = default;
+};
+
+inline const QString FailOverKey = QStringLiteral("Playback/FailOver");
+inline const QString ReconnectKey = QStringLiteral("Playback/Reconnect");
+inline const QString StatisticsKey = QStringLiteral("Playback/Statistics");
+
+// Missing or unreadable values keep their defaults; "1"/"true" and "0"/"false"
+// are understood, written as "1" and "0".
+PlaybackSettings readPlaybackSettings(const SettingsStore &store);
+// Writes all three and pushes them out; false when the store could not.
+bool writePlaybackSettings(SettingsStore &store, const PlaybackSettings &settings);
+
+} // namespace kestova

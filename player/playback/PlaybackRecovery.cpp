@@ -1,0 +1,126 @@
+#include "playback/PlaybackRecovery.h"
+
+#include "engine/RealControl.h"
+#include "engine/WmpControl.h"
+#include "playback/PlaybackState.h"
+#include "playback/PlaybackView.h"
+#include "playback/RetryTimer.h"
+#include "playback/StatusTexts.h"
+
+namespace kestova {
+
+PlaybackRecovery::PlaybackRecovery(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
+                                   PlaybackState &state, ChannelSwitcher &switcher,
+                                   const PlaybackSettings &settings, RetryTimer &timer,
+                                   LocaleRule localeRule, QObject *parent)
+    : QObject(parent)
+    , m_tvPlayer(tvPlayer)
+    , m_tvPlayer2(tvPlayer2)
+    , m_view(view)
+    , m_state(state)
+    , m_switcher(switcher)
+    , m_settings(settings)
+    , m_timer(timer)
+    , m_rule(std::move(localeRule))
+{
+    // Each player's events count only while it is the one in use.
+    connect(&tvPlayer, &WmpControl::Error, this, [this] {
+        if (m_view.isRealPlayerVisible())
+            return;
+        const qint32 code = m_tvPlayer.errorCode();
+        onFailure(code == WmpError::NetworkBrokenOff || code == WmpError::NoResponse);
+    });
+    connect(&tvPlayer, &WmpControl::StatusChange, this, [this] {
+        if (!m_view.isRealPlayerVisible() && m_tvPlayer.playState() == WmpControl::Playing)
+            onPlaying();
+    });
+    connect(&tvPlayer2, &RealControl::OnErrorMessage, this,
+            [this](int, int rmaCode, int, const QString &, const QString &, const QString &) {
+                if (!m_view.isRealPlayerVisible())
+                    return;
+                onFailure(rmaCode == RealError::BrokenOff || rmaCode == RealError::NoResponse);
+            });
+    connect(&tvPlayer2, &RealControl::OnPlayStateChange, this, [this] {
+        if (m_view.isRealPlayerVisible() && m_tvPlayer2.GetPlayState() == RealControl::Playing)
+            onPlaying();
+    });
+}
+
+bool PlaybackRecovery::isPending() const
+{
+    return m_timer.isPending();
+}
+
+void PlaybackRecovery::cancelPending()
+{
+    m_timer.cancel();
+    m_reconnect.reset();
+}
+
+void PlaybackRecovery::playersReset()
+{
+    cancelPending();
+    m_failOver.clear();
+    m_channel = false;
+    m_played = false;
+}
+
+void PlaybackRecovery::channelStarted(int sourceCount)
+{
+    cancelPending();
+    m_failOver.channelStarted(sourceCount);
+    m_channel = true;
+    m_played = false;
+}
+
+void PlaybackRecovery::userChoseSource(int index)
+{
+    cancelPending();
+    m_failOver.sourceChosen(index);
+    m_played = false;
+}
+
+void PlaybackRecovery::userPlayedOrStopped()
+{
+    cancelPending();
+    m_played = false;
+}
+
+void PlaybackRecovery::onPlaying()
+{
+    m_played = true;
+    m_reconnect.reset(); // a try that plays ends its series
+}
+
+void PlaybackRecovery::onFailure(bool brokeOff)
+{
+    if (!m_channel || m_timer.isPending())
+        return;
+    const bool broke = brokeOff && m_played;
+    m_played = false;
+
+    // A live stream that broke off after it had played, or a try of the
+    // series that failed in turn: the same source once more after a pause.
+    if (m_settings.Reconnect && (broke || m_reconnect.inProgress())) {
+        if (const auto delay = m_reconnect.nextDelayMs()) {
+            m_view.setInfoText(status::reconnectingStatus(m_state.CurrentChannelName, m_reconnect.attempt(),
+                                                          ReconnectPolicy::MaxAttempts, m_rule));
+            m_timer.start(*delay, [this] { m_switcher.reopenSource(); });
+            return;
+        }
+        // The five tries failed: the error text stays, the fail-over may go on.
+    }
+
+    if (!m_settings.FailOver)
+        return;
+    const auto next = m_failOver.nextSource();
+    if (!next)
+        return; // every source had its try: the error text stays
+    m_timer.start(FailOverPolicy::DelayMs, [this, index = *next] {
+        m_failOver.sourceChosen(index);
+        m_played = false;
+        m_switcher.selectSource(index);
+    });
+}
+
+} // namespace kestova

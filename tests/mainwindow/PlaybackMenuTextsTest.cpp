@@ -1,0 +1,31 @@
+// The entries of the video area's menu on each kind of system.
+
+#include "mainwindow/PlaybackMenu.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestova;
+
+TEST(PlaybackMenuTexts, FollowTheLocaleRuleWithEnglishElsewhere)
+{
+    const auto mark = [](const QString &s) { return "<big5>" + s + "</big5>"; };
+    struct Case
+    {
+        std::uint32_t locale;
+        PlaybackMenuTexts expected;
+    };
+    const Case cases[] = {
+        {LocaleChinesePrc, {"自动切换备用源", "断线自动重连", "发送收视统计"}},
+        {LocaleChineseTaiwan, {"<big5>自动切换备用源</big5>", "<big5>断线自动重连</big5>", "<big5>发送收视统计</big5>"}},
+        {LocaleEnglishUs,
+         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics"}},
+        {LocaleChineseHongKong,
+         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics"}},
+    };
+    for (const Case &c : cases) {
+        const PlaybackMenuTexts t = playbackMenuTexts(LocaleRule{c.locale, mark});
+        EXPECT_EQ(t.failOver, c.expected.failOver) << c.locale;
+        EXPECT_EQ(t.reconnect, c.expected.reconnect) << c.locale;
+        EXPECT_EQ(t.statistics, c.expected.statistics) << c.locale;
+    }
+}

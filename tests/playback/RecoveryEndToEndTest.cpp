@@ -1,0 +1,253 @@
+// Fail-over, reconnect and the dead-server report end to end: the real
+// window and its menu on the video area, real clicks, the real libmpv
+// players, and the local media server's fault streams on 127.0.0.1
+// (refused ports, 404s, streams that break off, stall or never answer).
+// The times these take are printed, for the record; they are not judged
+// here.
+
+#include "MediaSuite.h"
+#include "PlayerWindow.h"
+
+#include "mainwindow/PlaybackMenu.h"
+#include "platform/PlaybackSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace kestova;
+using namespace kestova::test;
+
+namespace {
+
+class RecoveryEndToEnd : public test::MediaSuite
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(media->ok()) << media->error().toStdString(); }
+
+    QString refused() const { return QStringLiteral("http://127.0.0.1:%1/live.ts").arg(MediaFixture::closedPort()); }
+    // A name of its own for each fault stream, so no test sees another's.
+    QString fault(const char *kind) const
+    {
+        static int serial = 0;
+        return media->url(QStringLiteral("%1/t%2.ts").arg(QLatin1String(kind)).arg(++serial));
+    }
+};
+
+// Opens the video area's menu with a right click, as the window system
+// delivers it, and picks an entry.
+void choose(PlayerWindow &w, QAction *(PlaybackMenu::*entry)() const)
+{
+    QWidget *area = w.window.controls().TVPlayerVideo;
+    const QPoint p = area->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, area->mapToGlobal(p));
+    QCoreApplication::sendEvent(area, &event);
+    QMenu &menu = w.playback->menu().menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000));
+    (w.playback->menu().*entry)()->trigger();
+    menu.close();
+}
+
+// Whether the texts appear in this order (others may come between).
+bool inOrder(const QStringList &seen, const QStringList &wanted)
+{
+    qsizetype at = 0;
+    for (const QString &t : wanted) {
+        at = seen.indexOf(t, at);
+        if (at < 0)
+            return false;
+    }
+    return true;
+}
+
+bool pressedLook(const quorvel::DravoButton *b) { return b->BackColor() == b->MouseDownColor(); }
+
+void record(const char *what, qint64 ms) { std::printf("[ measured ] %s: %.2f s\n", what, ms / 1000.0); }
+
+} // namespace
+
+TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
+{
+    PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|m")
+                       .arg(refused(), media->url("status/404"), media->url("live.ts")));
+    choose(w, &PlaybackMenu::failOverAction);
+    ASSERT_TRUE(w.playback->playback().settings().FailOver);
+    StatusLog status(w.window.controls().info);
+    status.after(w.window.controls().Timer1, &QTimer::timeout);
+
+    QElapsedTimer clock;
+    clock.start();
+    w.click(w.window.ChangeChannel(1));
+    const auto &buttons = w.window.controls().subchannel;
+    EXPECT_TRUE(pressedLook(buttons[0]));
+    // Caught while the third source is on its way, for the record.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "切换到选频3收看"; }, kPlayTimeoutMs)) << status.dump();
+    w.screenshot(QStringLiteral("failover-in-progress.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
+        << status.dump();
+    record("fail-over, click to the good source playing", clock.elapsed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, 8000)) << status.dump();
+
+    EXPECT_TRUE(inOrder(status.texts(), {"开始搜索-->Three", "Three暂时停止服务，请换其他频道！", "切换到选频2收看",
+                                         "Three无法访问！", "切换到选频3收看"}))
+        << status.dump();
+    EXPECT_EQ(w.wmp.URL(), media->url("live.ts"));
+    EXPECT_FALSE(pressedLook(buttons[0]));
+    EXPECT_FALSE(pressedLook(buttons[1]));
+    EXPECT_TRUE(pressedLook(buttons[2]));
+}
+
+TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
+{
+    // The "r" player has no list of its own: what the channel had stays on.
+    const QString first = refused();
+    PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|r").arg(first, media->url("status/404"), media->url("live.ts")));
+    EXPECT_FALSE(w.playback->playback().settings().FailOver);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Three观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs))
+        << w.info().toStdString();
+    QTest::qWait(3000); // longer than a fail-over's pause
+    EXPECT_EQ(w.info(), "Three观看人数太多，请过一会儿再试！");
+    EXPECT_EQ(w.real.GetSource(), first);
+    EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
+    EXPECT_TRUE(pressedLook(w.window.controls().subchannel[0]));
+}
+
+TEST_F(RecoveryEndToEnd, AClickDuringAPendingFailOverCancelsIt)
+{
+    PlayerWindow w(QStringLiteral("Two|%1@@%2|r").arg(refused(), media->url("live.ts")));
+    choose(w, &PlaybackMenu::failOverAction);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Two观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs));
+    ASSERT_TRUE(w.playback->playback().recovery().isPending());
+    w.click(w.window.controls().tv_stop);
+    EXPECT_FALSE(w.playback->playback().recovery().isPending());
+    QTest::qWait(2500);
+    EXPECT_EQ(w.info(), "播放已经被用户停止！  Kestova");
+    EXPECT_NE(w.real.GetSource(), media->url("live.ts"));
+    EXPECT_TRUE(pressedLook(w.window.controls().subchannel[0]));
+}
+
+TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
+{
+    const QString source = fault("drop");
+    PlayerWindow w(QStringLiteral("Drop|%1|m").arg(source));
+    choose(w, &PlaybackMenu::reconnectAction);
+    StatusLog status(w.window.controls().info);
+    status.after(w.window.controls().Timer1, &QTimer::timeout);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "正在重新连接==>Drop (1/5)"; }, kPlayTimeoutMs))
+        << status.dump();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
+        << status.dump();
+    EXPECT_EQ(w.wmp.playState(), WmpControl::Playing);
+    EXPECT_EQ(w.wmp.URL(), source);
+    EXPECT_FALSE(status.texts().contains("正在重新连接==>Drop (2/5)")) << status.dump();
+}
+
+TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)
+{
+    PlayerWindow w(QStringLiteral("Gone|%1|r").arg(fault("gone")));
+    choose(w, &PlaybackMenu::reconnectAction);
+    StatusLog status(w.window.controls().info);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
+    // 4 s of stream, then pauses of 1 + 2 + 4 + 8 + 8 s between the tries.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.texts().contains("正在重新连接==>Gone (5/5)"); }, 60000))
+        << status.dump();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Gone观看人数太多，请过一会儿再试！"; }, 20000))
+        << status.dump();
+    QTest::qWait(2000);
+    EXPECT_EQ(w.info(), "Gone观看人数太多，请过一会儿再试！") << "nothing follows the fifth try";
+    EXPECT_TRUE(inOrder(status.texts(), {"正在重新连接==>Gone (1/5)", "正在重新连接==>Gone (2/5)",
+                                         "正在重新连接==>Gone (3/5)", "正在重新连接==>Gone (4/5)",
+                                         "正在重新连接==>Gone (5/5)"}))
+        << status.dump();
+    EXPECT_FALSE(w.playback->playback().recovery().isPending());
+}
+
+TEST_F(RecoveryEndToEnd, AStallIsReportedAndReconnectedWithTheProgramsTimeout)
+{
+    // The program's own network timeout, not the tests' shorter one.
+    MpvEngineConfig engine = PlayerWindow::config();
+    engine.networkTimeoutSeconds = MpvEngineConfig{}.networkTimeoutSeconds;
+    PlayerWindow w(QStringLiteral("Stall|%1|m").arg(fault("stall")), {}, engine);
+    choose(w, &PlaybackMenu::reconnectAction);
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+    QElapsedTimer sincePlaying;
+    sincePlaying.start();
+    // The server sends 4 s of stream, then nothing while the connection stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "正在重新连接==>Stall (1/5)"; }, 40000)) << w.info().toStdString();
+    record("stall, last byte to the reconnect", sincePlaying.elapsed() - 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
+        << w.info().toStdString();
+}
+
+TEST_F(RecoveryEndToEnd, ADeadServerIsReportedASlowOneStillPlays)
+{
+    MpvEngineConfig engine = PlayerWindow::config();
+    engine.networkTimeoutSeconds = MpvEngineConfig{}.networkTimeoutSeconds;
+    PlayerWindow w(QStringLiteral("Dead|%1|m##Slow|%2|m").arg(media->url("silent"), media->url("slow/6/live.ts")),
+                   {}, engine);
+    QElapsedTimer clock;
+    clock.start();
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Dead无法连接，服务器停止响应！"; }, 40000))
+        << w.info().toStdString();
+    record("dead server, click to the error text", clock.elapsed());
+
+    // A first byte after 6 s is slow, not dead.
+    w.click(w.window.ChangeChannel(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, 30000))
+        << w.info().toStdString();
+    EXPECT_TRUE(w.wmp.errorCode() == 0) << w.wmp.errorCode();
+}
+
+TEST_F(RecoveryEndToEnd, TheMenusChoicesSurviveARestart)
+{
+    std::map<QString, QVariant> stored;
+    {
+        PlayerWindow first(QStringLiteral("One|%1|m").arg(media->url("live.ts")));
+        PlaybackMenu &menu = first.playback->menu();
+        EXPECT_FALSE(menu.failOverAction()->isChecked());
+        EXPECT_FALSE(menu.reconnectAction()->isChecked());
+        EXPECT_TRUE(menu.statisticsAction()->isChecked());
+        EXPECT_EQ(menu.failOverAction()->text(), "自动切换备用源");
+        EXPECT_EQ(menu.reconnectAction()->text(), "断线自动重连");
+        EXPECT_EQ(menu.statisticsAction()->text(), "发送收视统计");
+        choose(first, &PlaybackMenu::failOverAction);
+        choose(first, &PlaybackMenu::statisticsAction);
+        // The menu shown for the record, with its choices.
+        if (onScreen()) {
+            QWidget *area = first.window.controls().TVPlayerVideo;
+            menu.menu().popup(area->mapToGlobal(area->rect().center()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu.menu()));
+            QTest::qWait(200);
+            const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                QPixmap shot = first.window.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(first.window.mapFromGlobal(menu.menu().pos()), menu.menu().grab());
+                painter.end();
+                shot.save(QDir(dir).filePath("playback-menu.png"));
+            }
+            menu.menu().close();
+        }
+        stored = first.settings.values;
+    }
+    PlayerWindow second(QStringLiteral("One|%1|m").arg(media->url("live.ts")), stored);
+    EXPECT_TRUE(second.playback->menu().failOverAction()->isChecked());
+    EXPECT_FALSE(second.playback->menu().reconnectAction()->isChecked());
+    EXPECT_FALSE(second.playback->menu().statisticsAction()->isChecked());
+    const PlaybackSettings expected{true, false, false};
+    EXPECT_EQ(second.playback->playback().settings(), expected);
+}
