@@ -2,6 +2,7 @@
 // through its OpenGL render API into the players' video widgets. Skipped
 // where no OpenGL context can be had (the offscreen platform).
 
+#include "EngineLogCapture.h"
 #include "MediaSuite.h"
 
 #include "engine/MpvHandleManager.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <iostream>
 #include <memory>
 
 using namespace kestova;
@@ -74,6 +76,12 @@ protected:
         window.resize(400, 300);
     }
 
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "--- the engine's last words:\n" << engineLog.tail() << "\n---\n";
+    }
+
     void place(QWidget *video)
     {
         video->setParent(&window);
@@ -86,6 +94,7 @@ protected:
         return QTest::qWaitFor([&] { return middleBrightness(video) > 60; }, 5000);
     }
 
+    test::EngineLogCapture engineLog;
     QWidget window;
 };
 
