@@ -137,4 +137,14 @@ int volumeAfterWheel(int level, int notches)
     return std::clamp(level + notches * VolumePerNotch, 0, 100);
 }
 
+int WheelNotches::take(int angleDeltaY)
+{
+    if ((m_pending > 0 && angleDeltaY < 0) || (m_pending < 0 && angleDeltaY > 0))
+        m_pending = 0;
+    m_pending += angleDeltaY;
+    const int notches = m_pending / 120;
+    m_pending -= notches * 120;
+    return -notches;
+}
+
 } // namespace kestova::pointer

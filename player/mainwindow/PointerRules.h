@@ -78,4 +78,17 @@ VolumeDrag volumeAt(float x, float vol1Width);
 // The volume level after wheel notches over the slider: 5 a notch, 0..100.
 int volumeAfterWheel(int level, int notches);
 
+// Whole wheel notches out of the angle deltas a wheel sends (120 a notch;
+// positive: towards the end of the list, i.e. the wheel turned down). A
+// high-resolution wheel or a touchpad sends parts of a notch: they add up
+// until a notch is whole, and a turn the other way starts afresh.
+class WheelNotches
+{
+public:
+    int take(int angleDeltaY);
+
+private:
+    int m_pending = 0;
+};
+
 } // namespace kestova::pointer

@@ -24,13 +24,6 @@ namespace {
 const QColor ProgressBlue(0, 0, 255);
 constexpr int LeftButton = 1;
 
-// Whole wheel notches of an event (a notch is 120 eighths of a degree);
-// positive towards the end of a list.
-int notchesOf(const QWheelEvent *event)
-{
-    return -event->angleDelta().y() / 120;
-}
-
 } // namespace
 
 PointerWidgets::PointerWidgets(TVscreen &window, PointerState &pointer, VolumeState &volume,
@@ -227,9 +220,9 @@ bool PointerWidgets::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
     const auto *wheel = static_cast<QWheelEvent *>(event);
-    const int notches = notchesOf(wheel);
+    const int notches = m_wheel.take(wheel->angleDelta().y());
     if (notches == 0)
-        return true; // a touchpad's part of a notch: nothing to do yet
+        return true; // part of a notch: it counts with the next
     const TVscreenControls &c = ui();
     if (watched == c.vol1 || watched == c.vol2) {
         const int level = pointer::volumeAfterWheel(m_volume.VolumeLevel, -notches);

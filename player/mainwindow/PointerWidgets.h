@@ -48,6 +48,7 @@ private:
     PointerState &m_pointer;
     VolumeState &m_volume;
     LocaleRule m_rule;
+    pointer::WheelNotches m_wheel;
 };
 
 } // namespace kestova

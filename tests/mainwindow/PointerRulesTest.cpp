@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kestova;
 using namespace kestova::pointer;
 
@@ -195,4 +197,26 @@ TEST(VolumeSliderRules, WheelStepsOfFive)
     EXPECT_EQ(volumeAfterWheel(50, -2), 40);
     EXPECT_EQ(volumeAfterWheel(98, 1), 100);
     EXPECT_EQ(volumeAfterWheel(3, -1), 0);
+}
+
+TEST(WheelRules, PartsOfANotchAddUpAndATurnBackStartsAfresh)
+{
+    const struct
+    {
+        std::vector<int> deltas; // angleDelta().y() of the events in order
+        std::vector<int> notches;
+    } cases[] = {
+        {{-120, -240, 120}, {1, 2, -1}},       // a plain wheel, down then up
+        {{-40, -40, -40, -40}, {0, 0, 1, 0}},  // a fine wheel: a notch in three
+        {{-100, -100, -100}, {0, 1, 1}},       // the remainder carries over
+        {{-100, 60, 60}, {0, 0, -1}},          // turning back drops the part turned down
+        {{30, 30, 30, 30, 30}, {0, 0, 0, -1, 0}},
+    };
+    for (const auto &c : cases) {
+        WheelNotches wheel;
+        std::vector<int> got;
+        for (const int delta : c.deltas)
+            got.push_back(wheel.take(delta));
+        EXPECT_EQ(got, c.notches) << ::testing::PrintToString(c.deltas);
+    }
 }

@@ -228,6 +228,39 @@ TEST(PointerWidgets, ProgressBarDragSeeksTheSecondPlayer)
     f.release(bar, {30, 5});
 }
 
+TEST(PointerWidgets, SecondPlayerDragClock)
+{
+    // The clock of a drag counts whole seconds, as the running clock does: a
+    // position is never shown ahead of itself (1:01:30 stays 1:01:30).
+    const struct
+    {
+        int milliseconds;
+        const char *shown;
+    } cases[] = {
+        {0, "00:00"},          {59500, "00:59"},     {75000, "01:15"},
+        {75600, "01:15"},      {119600, "01:59"},    {3599999, "59:59"},
+        {3600000, "1:00:00"},  {3690000, "1:01:30"}, {28799000, "7:59:59"},
+    };
+    PointerFixture f;
+    f.TVPlayer2.state = RealControl::Playing;
+    QWidget *bar = f.ui().Picture3;
+    for (const auto &c : cases) {
+        f.TVPlayer2.position = c.milliseconds;
+        f.press(bar, {10, 5});
+        f.moveTo(bar, {20, 5});
+        f.release(bar, {20, 5});
+        EXPECT_EQ(f.ui().PlayTime->text(), c.shown) << c.milliseconds;
+    }
+    // Eight hours or more leave the text as it was.
+    for (const int milliseconds : {28800000, 36000000}) {
+        f.TVPlayer2.position = milliseconds;
+        f.press(bar, {10, 5});
+        f.moveTo(bar, {20, 5});
+        f.release(bar, {20, 5});
+        EXPECT_EQ(f.ui().PlayTime->text(), "7:59:59") << milliseconds;
+    }
+}
+
 TEST(PointerWidgets, VolumeDragSetsBothPlayersAndTheLevel)
 {
     PointerFixture f;

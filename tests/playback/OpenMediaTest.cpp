@@ -37,8 +37,12 @@ TEST(OpenMediaRules, MediaTypeByPrefixAndSuffix)
         {"http://h/a.wmv", ""},       {"", ""},
         {"A:\\film.avi", "m"},        {"/home/u/clip.rm", "r"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(classifyMediaType(QString::fromUtf8(c.input)), QString::fromLatin1(c.type)) << c.input;
+    // Every rule holds in upper case, lower case and as written.
+    for (const auto &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        for (const QString &form : {input, input.toUpper(), input.toLower()})
+            EXPECT_EQ(classifyMediaType(form), QString::fromLatin1(c.type)) << form.toStdString();
+    }
 }
 
 TEST(OpenMediaRules, LocalFiles)
