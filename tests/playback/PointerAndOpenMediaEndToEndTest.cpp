@@ -8,6 +8,7 @@
 #include "PlayerWindow.h"
 #include "support/FileDialogAnswer.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWheelEvent>
@@ -139,7 +140,7 @@ TEST_F(PointerAndOpenMedia, TheLastOfAThousandChannelsIsReachedAndPlays)
     EXPECT_EQ(w.window.windowTitle(), "Kestova---Last");
 }
 
-TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheProgressBarSeeks)
+TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheSliderSetsTheVolume)
 {
     PlayerWindow w(QStringLiteral("Live|%1|m").arg(media->url("live.ts")));
     openMedia(w, media->url("clip.mp4"));
@@ -149,16 +150,14 @@ TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheProgressBarSeeks)
     // The length arrives with the engine's next property report.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.duration() > 4.0; }, 5000)) << w.wmp.duration();
 
-    // A drag to four fifths of the strip jumps to the clip's fifth second.
+    // A drag draws the bar to the pointer. (This test server has no ranges,
+    // so libmpv cannot seek the clip; the seek is checked on a local file.)
     QWidget *bar = w.window.controls().Picture3;
     const int x = int(w.window.controls().Picture1->width() * 0.8);
     press(w, bar, {5, 5});
     moveTo(w, bar, {x, 5});
     release(w, bar, {x, 5});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.currentPosition() > 3.0; }, 5000)) << w.wmp.currentPosition();
     EXPECT_FALSE(w.window.controls().Picture3->drawing().empty());
-    // The clock jumps with it at its next tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:04"; }, 3000)) << w.clock().toStdString();
 
     // The volume slider sets the engine's volume.
     QWidget *slider = w.window.controls().vol1;
@@ -198,6 +197,23 @@ TEST_F(PointerAndOpenMedia, ALocalFileChosenInTheFileDialogIsOnDemand)
     QTest::keyClick(w.openFile->MovieUrl(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
     EXPECT_TRUE(w.playback->playback().state().OnDemand);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.duration() > 4.0; }, 5000)) << w.wmp.duration();
+
+    // A drag to four fifths of the strip jumps to the clip's fifth second,
+    // well ahead of where the clip would stand had it only played on, and
+    // the clock jumps with it at its next tick.
+    QWidget *bar = w.window.controls().Picture3;
+    const int x = int(w.window.controls().Picture1->width() * 0.8);
+    const double before = w.wmp.currentPosition();
+    QElapsedTimer sinceDrag;
+    sinceDrag.start();
+    press(w, bar, {5, 5});
+    moveTo(w, bar, {x, 5});
+    release(w, bar, {x, 5});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.currentPosition() > 3.5; }, 3000)) << w.wmp.currentPosition();
+    const double playedOn = before + double(sinceDrag.elapsed()) / 1000.0;
+    EXPECT_GT(w.wmp.currentPosition(), playedOn + 1.5) << "from " << before << " after " << sinceDrag.elapsed() << " ms";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:03"; }, 2000)) << w.clock().toStdString();
 
     // Stop pauses an on-demand file.
     w.click(w.window.controls().tv_stop);
