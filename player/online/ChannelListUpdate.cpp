@@ -8,6 +8,8 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/UrlFetcher.h"
 
+#include <QCoreApplication>
+
 namespace kestova {
 
 using namespace updatetexts;
@@ -161,6 +163,12 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
     if (!*alive)
         return Outcome::Abandoned;
     m_view.setBusy(false);
+    // Clicks made during the download reach the windows now, while this
+    // update still runs: a press on UpdateStart among them is ignored
+    // instead of starting a second update once this one has ended.
+    QCoreApplication::processEvents();
+    if (!*alive)
+        return Outcome::Abandoned;
     const UpdateServerText text(download.bytes);
     if (!download.ok() || !text.hasVersionRecord()) {
         qCWarning(lcUpdate) << "second download unusable:" << download.failure << "status" << download.status

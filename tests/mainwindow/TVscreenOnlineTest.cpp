@@ -17,6 +17,9 @@
 #include "widgets/SkinImage.h"
 
 #include "support/LocalHttpServer.h"
+#ifdef KESTOVA_TEST_XCB
+#include "support/XClick.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -24,9 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace kestova;
@@ -220,6 +225,52 @@ TEST(TVscreenOnline, AFailedUpdateKeepsThePanelOpenUntilUpdateCancel)
     EXPECT_FALSE(w.controls().Update_Prompt_Box->isVisible());
     EXPECT_EQ(promptLines(w), defaultLines());
 }
+
+#ifdef KESTOVA_TEST_XCB
+TEST(TVscreenOnline, APressOnUpdateStartDuringTheDownloadStartsNoSecondUpdate)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    OnlineRig rig;
+    // The version record, then a slow list without "###": the update fails
+    // and the panel stays open, where a press held back by the download
+    // would start the update again.
+    HttpAnswer slowFailure = HttpAnswer::text(QByteArray(2000, 'x'));
+    slowFailure.splitAt = 1;
+    slowFailure.splitDelayMs = 800;
+    rig.server.serveInTurn("/tvlist.txt", {HttpAnswer::text("###v3#%%%" + rig.newList), slowFailure});
+    TVscreen &w = *rig.screen.screen;
+    rig.screen.click(w.controls().Update_Tvlist);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    MessageBoxAnswerer answerer;
+    QTimer pressDuringDownload;
+    bool pressed = false;
+    QObject::connect(&pressDuringDownload, &QTimer::timeout, [&] {
+        if (!pressed && rig.server.requestsFor("/tvlist.txt") == 2) {
+            pressed = true;
+            sendXClick(w.controls().UpdateStart);
+        }
+    });
+    pressDuringDownload.start(20);
+    rig.screen.click(w.controls().UpdateStart);
+    ASSERT_TRUE(pressed) << "the second download ended before the press";
+    EXPECT_EQ(promptLines(w)[1], u8("-->连接失败，无法升级！"));
+
+    // Whatever input was held back has been delivered by now.
+    QTest::qWait(500);
+    EXPECT_EQ(rig.server.requestsFor("/tvlist.txt"), 2);
+    EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join(' ').toStdString();
+    EXPECT_FALSE(rig.online->update().isRunning());
+    EXPECT_TRUE(w.controls().Update_Prompt_Box->isVisible());
+
+    // A press after the update has ended starts a new one, through the same
+    // path (its answer holds no version record: the up-to-date message).
+    sendXClick(w.controls().UpdateStart);
+    EXPECT_TRUE(waitUntil([&] { return rig.server.requestsFor("/tvlist.txt") == 3 && !answerer.texts.isEmpty(); },
+                          10000));
+}
+#endif
 
 TEST(TVscreenOnline, TheAboutWindowIsLoadedAgainAfterItsOkButton)
 {

@@ -296,6 +296,60 @@ TEST(ChannelListUpdate, AnUnreachableServerIsAFailedConnection)
     EXPECT_TRUE(noAddress.listUnchanged());
 }
 
+TEST(ChannelListUpdate, AFirstAnswerThatNeverCompletesIsAFailedConnectionInBoundedTime)
+{
+    // The rig's fetcher waits 1 s for an answer and 3 s for the whole body.
+    HttpAnswer never;
+    never.kind = HttpAnswer::Kind::Never;
+    HttpAnswer brokenOff = HttpAnswer::text("###v3#%%%" + QByteArray(4000, 'x') + "#");
+    brokenOff.kind = HttpAnswer::Kind::BreakOff;
+    brokenOff.breakAfter = 100;
+    HttpAnswer stalled = brokenOff;
+    stalled.kind = HttpAnswer::Kind::Stall;
+    const struct
+    {
+        const char *what;
+        HttpAnswer answer;
+    } cases[] = {
+        {"a server that never answers", never},
+        {"a body broken off", brokenOff},
+        {"a body that stops coming", stalled},
+    };
+    for (const auto &c : cases) {
+        UpdateRig rig;
+        rig.server.serve("/tvlist.txt", c.answer);
+        rig.update->openPanel();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(rig.start(), Outcome::NotReached) << c.what;
+        EXPECT_LT(clock.elapsed(), 8000) << c.what;
+        EXPECT_TRUE(rig.listUnchanged()) << c.what;
+        EXPECT_EQ(rig.view.lines, FailureLines) << c.what;
+        EXPECT_TRUE(rig.view.panelVisible) << c.what;
+        EXPECT_TRUE(rig.view.messages().isEmpty()) << c.what;
+        EXPECT_EQ(rig.server.requestsFor("/tvlist.txt"), 1) << c.what;
+    }
+}
+
+TEST(ChannelListUpdate, ALongAnswerInSeveralBlocksIsTakenWhole)
+{
+    UpdateRig rig;
+    const QByteArray list = newList(rig);
+    // 100,000 bytes of version records before the list, sent in two parts.
+    QByteArray text = "###v3#\r\n";
+    while (text.size() < 100000)
+        text += "#v" + QByteArray::number(text.size()) + "#\r\n";
+    text += "%%%" + list + "\r\n";
+    HttpAnswer answer = HttpAnswer::text(text);
+    answer.splitAt = 61440;
+    answer.splitDelayMs = 100;
+    rig.server.serve("/tvlist.txt", answer);
+    rig.update->openPanel();
+    EXPECT_EQ(rig.start(), Outcome::Updated);
+    EXPECT_EQ(readBytes(rig.listPath()), list + "\r\n");
+    EXPECT_EQ(rig.view.rebuilt.versionTag, "v3");
+}
+
 TEST(ChannelListUpdate, AFailedWriteLeavesTheFileInPlace)
 {
     // The list's place is taken by a folder: the write cannot replace it.
