@@ -45,6 +45,14 @@ MediaSourceDecision localFile(const QString &path, const QString &base)
         return refuse(QStringLiteral("file path starts with \":\""));
     const QString baseDir = base.isEmpty() ? QDir::currentPath() : base;
     const QString absolute = QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
+    const QFileInfo file(absolute);
+    if (!file.exists()) {
+        MediaSourceDecision d = refuse(QStringLiteral("no such file: ") + absolute);
+        d.failure = MediaFailure::NotFound;
+        return d;
+    }
+    if (!file.isFile())
+        return refuse(QStringLiteral("not a regular file: ") + absolute);
     MediaSourceDecision d;
     d.allowed = true;
     d.target = absolute;

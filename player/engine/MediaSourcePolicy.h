@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MediaFailure.h"
+
 #include <QString>
 
 namespace kestova {
@@ -10,12 +12,16 @@ struct MediaSourceDecision
     bool allowed = false;
     QString target;   // the URL or absolute file path handed to the engine
     bool network = false;
-    QString reason;   // why a source was refused, for the error text
+    QString reason;   // why a source was refused, for the diagnostics
+    // How a refusal reaches the user: a local file that is not there is not
+    // found; anything else the player does not open.
+    MediaFailure failure = MediaFailure::UnrecognisedFormat;
 };
 
 // Sources come from channel lists fetched over the Internet, so every one is
 // checked before the engine sees it: only network URLs with the schemes the
-// program plays and plain local files pass. Anything the engine would read as
+// program plays and existing regular local files pass (a folder would be
+// played as a playlist of its files, a device or a pipe could block). Anything the engine would read as
 // one of its own pseudo-protocols (lavfi filters, EDL lists, file descriptors,
 // memory, standard input) is refused. Relative paths ("media/demo.mp4" in the
 // bundled list) are resolved against the base directory, which also turns

@@ -94,7 +94,7 @@ bool MpvPlayback::open(const QString &source)
     m_endedLength.reset();
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
-        refuse(decision.reason);
+        refuse(decision.reason, decision.failure);
         return false;
     }
     // Writing a source starts playback, also after a pause.
@@ -299,13 +299,13 @@ int MpvPlayback::bitRate() const
     return estimateBitRate(r);
 }
 
-void MpvPlayback::refuse(const QString &reason)
+void MpvPlayback::refuse(const QString &reason, MediaFailure failure)
 {
     qCDebug(lcEngine).noquote() << objectName() << "source refused:" << reason;
     // Nothing of the refused source reaches the engine; what played stops.
     stop();
     QMetaObject::invokeMethod(
-        this, [this] { emit failed(MediaFailure::UnrecognisedFormat); }, Qt::QueuedConnection);
+        this, [this, failure] { emit failed(failure); }, Qt::QueuedConnection);
 }
 
 void MpvPlayback::onStartFile(qint64 entryId)

@@ -110,7 +110,7 @@ private:
     void watchForStall();
     void beginFailure(int error, bool endedAtEof, bool started);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
-    void refuse(const QString &reason);
+    void refuse(const QString &reason, MediaFailure failure = MediaFailure::UnrecognisedFormat);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
     void updateActivity();

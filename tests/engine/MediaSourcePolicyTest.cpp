@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace kestova;
 
 namespace {
@@ -25,15 +30,41 @@ class PolicyTable : public ::testing::TestWithParam<PolicyCase>
 
 } // namespace
 
+// A folder of local files for the table: "@" in a case stands for it. The
+// program's base directory is its "kestova" folder.
+class LocalFiles
+{
+public:
+    LocalFiles()
+    {
+        for (const char *name : {"kestova/media/demo.mp4", "kestova/-", "kestova/lavfi:testsrc",
+                                 "kestova/media/:x.mp4", "a b.rm", "clip.wmv", "y.mp3", ":media/x.mp4",
+                                 "a b.mp4"}) {
+            // Joined by hand: QDir takes ":media/x.mp4" for a resource path.
+            const QString path = m_dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
+        QDir().mkpath(m_dir.filePath(QStringLiteral("kestova/folder")));
+    }
+    QString root() const { return m_dir.path(); }
+    QString expand(const char *text) const { return QString::fromUtf8(text).replace(QLatin1Char('@'), root()); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 TEST_P(PolicyTable, DecidesAndNormalises)
 {
     const PolicyCase &c = GetParam();
+    static const LocalFiles files;
     MediaSourcePolicy policy;
-    policy.setBaseDirectory(QStringLiteral("/opt/kestova"));
-    const MediaSourceDecision d = policy.check(QString::fromUtf8(c.source));
+    policy.setBaseDirectory(files.root() + QStringLiteral("/kestova"));
+    const MediaSourceDecision d = policy.check(files.expand(c.source));
     EXPECT_EQ(d.allowed, c.allowed) << c.source << " reason: " << d.reason.toStdString();
     if (c.allowed) {
-        EXPECT_EQ(d.target, QString::fromUtf8(c.target)) << c.source;
+        EXPECT_EQ(d.target, files.expand(c.target)) << c.source;
         EXPECT_EQ(d.network, c.network) << c.source;
     } else {
         EXPECT_TRUE(d.target.isEmpty()) << c.source;
@@ -54,14 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"rtsp://10.1.2.3:554/live.rm", true, "rtsp://10.1.2.3:554/live.rm", true},
         PolicyCase{"rtmp://live.example/app/s", true, "rtmp://live.example/app/s", true},
         // Local files, relative ones against the base directory.
-        PolicyCase{"media/demo.mp4", true, "/opt/kestova/media/demo.mp4", false},
-        PolicyCase{"/home/u/a b.rm", true, "/home/u/a b.rm", false},
-        PolicyCase{"file:///home/u/clip.wmv", true, "/home/u/clip.wmv", false},
-        PolicyCase{"../x/../y.mp3", true, "/opt/y.mp3", false},
+        PolicyCase{"media/demo.mp4", true, "@/kestova/media/demo.mp4", false},
+        PolicyCase{"@/a b.rm", true, "@/a b.rm", false},
+        PolicyCase{"file://@/clip.wmv", true, "@/clip.wmv", false},
+        PolicyCase{"../x/../y.mp3", true, "@/y.mp3", false},
         // Names the engine would read as stdin or a pseudo-protocol become
         // plain files in the base directory.
-        PolicyCase{"-", true, "/opt/kestova/-", false},
-        PolicyCase{"lavfi:testsrc", true, "/opt/kestova/lavfi:testsrc", false},
+        PolicyCase{"-", true, "@/kestova/-", false},
+        PolicyCase{"lavfi:testsrc", true, "@/kestova/lavfi:testsrc", false},
+        // Only files that are there, and only regular files: a folder would
+        // play as a playlist of its files, a device or a pipe could block.
+        PolicyCase{"media/missing.mp4", false, "", false},
+        PolicyCase{"file://@/missing.mp4", false, "", false},
+        PolicyCase{"folder", false, "", false},
+        PolicyCase{"@", false, "", false},
+        PolicyCase{"/dev/zero", false, "", false},
+        PolicyCase{"file:///dev/stdin", false, "", false},
         // Refused: the engine's own protocols and everything else.
         PolicyCase{"av://lavfi:testsrc", false, "", false},
         PolicyCase{"lavfi://testsrc", false, "", false},
@@ -81,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{":/../", false, "", false},
         PolicyCase{":media/x.mp4", false, "", false},
         PolicyCase{":/CUSTOM/102", false, "", false},
-        PolicyCase{"file:///:media/x.mp4", true, "/:media/x.mp4", false},
-        PolicyCase{"media/:x.mp4", true, "/opt/kestova/media/:x.mp4", false},
+        PolicyCase{"file://@/:media/x.mp4", true, "@/:media/x.mp4", false},
+        PolicyCase{"media/:x.mp4", true, "@/kestova/media/:x.mp4", false},
         // A file URL is checked as the path it decodes to.
         PolicyCase{"file:///tmp/%00a.mp4", false, "", false},
         PolicyCase{"file:///tmp/a%0Ab.mp4", false, "", false},
         PolicyCase{"file:///tmp/a%7Fb.mp4", false, "", false},
-        PolicyCase{"file:///tmp/a%20b.mp4", true, "/tmp/a b.mp4", false}));
+        PolicyCase{"file://@/a%20b.mp4", true, "@/a b.mp4", false}));
 
 TEST(MediaSourcePolicy, SurroundingBlanksAreIgnoredButInnerControlCharactersRefused)
 {
@@ -100,11 +139,27 @@ TEST(MediaSourcePolicy, SurroundingBlanksAreIgnoredButInnerControlCharactersRefu
 
 TEST(MediaSourcePolicy, WithoutBaseDirectoryRelativePathsStayLocalAndAbsolute)
 {
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("demo.mp4"))).open(QIODevice::WriteOnly);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     MediaSourcePolicy policy;
     const MediaSourceDecision d = policy.check(QStringLiteral("demo.mp4"));
-    ASSERT_TRUE(d.allowed);
-    EXPECT_TRUE(d.target.startsWith(QLatin1Char('/')));
-    EXPECT_TRUE(d.target.endsWith(QLatin1String("/demo.mp4")));
+    QDir::setCurrent(working);
+    ASSERT_TRUE(d.allowed) << d.reason.toStdString();
+    EXPECT_EQ(d.target, QDir(dir.path()).canonicalPath() + QStringLiteral("/demo.mp4"));
+}
+
+TEST(MediaSourcePolicy, AMissingFileIsNotFoundAndOtherRefusalsAreNotMedia)
+{
+    QTemporaryDir dir;
+    MediaSourcePolicy policy;
+    policy.setBaseDirectory(dir.path());
+    EXPECT_EQ(policy.check(QStringLiteral("gone.mp4")).failure, MediaFailure::NotFound);
+    EXPECT_EQ(policy.check(QStringLiteral("file://") + dir.filePath(QStringLiteral("gone.mp4"))).failure,
+              MediaFailure::NotFound);
+    EXPECT_EQ(policy.check(dir.path()).failure, MediaFailure::UnrecognisedFormat);
+    EXPECT_EQ(policy.check(QStringLiteral("fd://0")).failure, MediaFailure::UnrecognisedFormat);
 }
 
 TEST(MediaTitle, IsTheFileNameOfTheSource)

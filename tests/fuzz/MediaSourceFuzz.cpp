@@ -1,8 +1,8 @@
 // The media source policy on any source text a channel list could carry.
 // What passes is a URL of one of the schemes the program plays, with a host
 // and nothing the engine would take for an option or a pseudo-protocol, or
-// a local file given as a clean absolute path; everything else is refused
-// with a reason.
+// an existing regular local file given as a clean absolute path; everything
+// else is refused with a reason, a file that is not there as not found.
 #include "FuzzSupport.h"
 
 #include "engine/MediaSourcePolicy.h"
@@ -38,6 +38,8 @@ void checkSource(const MediaSourcePolicy &policy, const QString &source)
     mediaTitle(source);
     if (!d.allowed) {
         FUZZ_EXPECT(!d.reason.isEmpty());
+        FUZZ_EXPECT(d.target.isEmpty());
+        FUZZ_EXPECT(d.failure == MediaFailure::NotFound || d.failure == MediaFailure::UnrecognisedFormat);
         return;
     }
     FUZZ_EXPECT(!d.target.isEmpty());
@@ -55,6 +57,7 @@ void checkSource(const MediaSourcePolicy &policy, const QString &source)
     FUZZ_EXPECT(QDir::cleanPath(d.target) == d.target);
     FUZZ_EXPECT(QFileInfo(d.target).absoluteFilePath() == d.target);
     FUZZ_EXPECT(!hasProtocolPrefix(d.target));
+    FUZZ_EXPECT(QFileInfo(d.target).isFile());
 }
 
 } // namespace
