@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     w.fill(QString::fromLocal8Bit(argv[1]), 24);
     w.screen->setListVersionTag(QStringLiteral("2026.12.01"));
     w.screen->showVolumeLevel(w.TVPlayer.volume());
-    w.screen->controls().info->setText(QStringLiteral("欢迎使用Kestova网络电视"));
+    w.screen->controls().info->setText(w.rule.convert(QStringLiteral("欢迎使用Kestova网络电视")));
     w.screen->show();
     (void)QTest::qWaitForWindowExposed(w.screen.get());
     QTest::qWait(300);
