@@ -108,10 +108,9 @@ void KestovaProgram::openInputs(const QStringList &inputs)
 
 void KestovaProgram::playAsOpened(const QString &input)
 {
-    m_openFile->MovieUrl()->setText(input);
-    const auto option = m_openFile->MediaSelect(1)->isChecked() ? OpenMedia::MediaSelect::RealOne
-                                                                : OpenMedia::MediaSelect::MediaPlay;
-    m_playback->playback().openMedia().confirm(input, option, [this] { m_openFile->hide(); });
+    // Through the dialog's own confirmation, so the desktop's controls learn
+    // the title as they do for a typed input.
+    m_openFile->openInput(input);
 }
 
 WmpControl &KestovaProgram::TVPlayer() const

@@ -145,6 +145,12 @@ void OpenFile::confirm()
         Q_EMIT mediaOpened(m_MovieUrl->text().trimmed());
 }
 
+void OpenFile::openInput(const QString &input)
+{
+    m_MovieUrl->setText(input);
+    confirm();
+}
+
 bool OpenFile::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_PromptTip)

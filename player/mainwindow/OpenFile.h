@@ -43,6 +43,10 @@ public:
     QRadioButton *MediaSelect(int i) const { return m_MediaSelect.at(std::size_t(i)); }
     QLabel *PromptTip() const { return m_PromptTip; }
 
+    // Starts an input from outside the dialog (the command line, a drop) as
+    // if typed into MovieUrl and confirmed with the current options.
+    void openInput(const QString &input);
+
 Q_SIGNALS:
     // The user started dragging the dialog: it no longer follows the main
     // window (its Timer6 stops).

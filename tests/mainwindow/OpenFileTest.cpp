@@ -157,6 +157,25 @@ TEST(OpenFileDialog, TypedUrlPlaysInTheChosenPlayerAndTheDialogGoes)
     EXPECT_TRUE(f.screen->controls().Maskit2->isVisibleTo(f.screen.get()));
 }
 
+TEST(OpenFileDialog, AnInputFromOutsideIsConfirmedAsATypedOne)
+{
+    // A file on the command line or dropped on the window: the dialog never
+    // shows, the players start as for a confirmed input, and the desktop's
+    // controls hear of it.
+    DialogFixture f;
+    QSignalSpy opened(f.dialog.get(), &OpenFile::mediaOpened);
+    f.dialog->openInput(QStringLiteral(" http://127.0.0.1:9/films/movie.rm "));
+    EXPECT_EQ(f.TVPlayer2.source, "http://127.0.0.1:9/films/movie.rm");
+    EXPECT_FALSE(f.dialog->isVisible());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toString(), "http://127.0.0.1:9/films/movie.rm");
+
+    // Nothing to open: the message, and nothing opened.
+    const QString shown = acceptNextMessageBox([&] { f.dialog->openInput(QStringLiteral("  ")); });
+    EXPECT_EQ(shown, "请输入您所要播放计算机或者网络上的媒体文件的路径！");
+    EXPECT_EQ(opened.count(), 1);
+}
+
 TEST(OpenFileDialog, EmptyInputAsksForAPathAndStays)
 {
     DialogFixture f;
