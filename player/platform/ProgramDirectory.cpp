@@ -68,7 +68,10 @@ QString listWriteDirectory(const QString &programDir, const QString &userDataDir
 
 QString userDataDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Named out, not taken from the running application's names, so the
+    // list makers' tool finds the same folder as the player.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Orvane/Kestova");
 }
 
 QString programDirectory()

@@ -19,7 +19,8 @@ QString programDirectory();
 QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir,
                                const QString &installedListsDir);
 
-// The per-user data folder (the application's data location).
+// The player's per-user data folder (<data home>/Orvane/Kestova, its data
+// location as the player names itself).
 QString userDataDirectory();
 
 // Where the list update writes "tv.zqv" when the lists were read from

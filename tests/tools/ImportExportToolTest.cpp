@@ -187,6 +187,25 @@ TEST(ImportTool, BadPlaylistsAndFilesFailWithoutTouchingTheList)
     EXPECT_EQ(runTool({"export", "extra"}).status, 2);
 }
 
+TEST(ExportTool, WithoutAFolderTheListMakersOrElseThePlayersListsAreRead)
+{
+    // A folder with a list of its own: that list.
+    QTemporaryDir mine;
+    ASSERT_TRUE(writeFile(mine.filePath("av.txt"), u8("channel_name:Mine@start{http://127.0.0.1:9/m}@end@mediatype:media\r\n").toUtf8()));
+    const ToolRun own = runTool({"export"}, mine.path());
+    ASSERT_EQ(own.status, 0) << own.err.constData();
+    EXPECT_EQ(own.out.count("#EXTINF"), 1);
+    EXPECT_TRUE(own.out.contains(",Mine\n"));
+
+    // Anywhere else: the lists the player beside the tool reads (the build
+    // tree's bundled ones, with the demo clip).
+    QTemporaryDir elsewhere;
+    const ToolRun player = runTool({"export"}, elsewhere.path());
+    ASSERT_EQ(player.status, 0) << player.err.constData();
+    EXPECT_TRUE(player.out.contains(u8(",演示短片\n").toUtf8())) << player.out.constData();
+    EXPECT_FALSE(player.out.contains(",Mine\n"));
+}
+
 TEST(ExportTool, ExportThenImportGivesTheSameChannels)
 {
     QTemporaryDir from;

@@ -187,6 +187,17 @@ int importPlaylist(const QString &source, const QString &into)
     return 0;
 }
 
+// The folder export reads when none is named: the current one when it holds
+// a list (a list maker's folder), otherwise the player's own, as its start-up
+// finds it (beside the program, or the per-user data folder).
+QString defaultExportFolder()
+{
+    const QDir current = QDir::current();
+    if (current.exists(QLatin1StringView(PlainListFileName)) || current.exists(QLatin1StringView(ScrambledListFileName)))
+        return current.absolutePath();
+    return programDirectory();
+}
+
 int exportPlaylist(const QString &folder, const QString &outputPath)
 {
     const QString directory = QDir(folder).absolutePath();
@@ -274,8 +285,8 @@ int main(int argc, char **argv)
                                   QStringLiteral("file"));
     const QCommandLineOption m3u(QStringLiteral("m3u"), QStringLiteral("export: as an extended M3U (the default)."));
     const QCommandLineOption dir(QStringLiteral("dir"),
-                                 QStringLiteral("export: the folder holding av.txt and tv.zqv (the current one "
-                                                "when absent)."),
+                                 QStringLiteral("export: the folder holding av.txt and tv.zqv (when absent: the "
+                                                "current one if it holds a list, else the player's own)."),
                                  QStringLiteral("folder"));
     parser.addOptions({version, site, update, reserved4, reserved5, output, note, into, m3u, dir});
     if (!parser.parse(app.arguments()))
@@ -305,7 +316,7 @@ int main(int argc, char **argv)
     if (command == QLatin1StringView("export")) {
         if (args.size() != 1)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list export [--m3u] [--dir <folder>] [-o <file>]"));
-        return exportPlaylist(parser.value(dir).isEmpty() ? QStringLiteral(".") : parser.value(dir),
+        return exportPlaylist(parser.value(dir).isEmpty() ? defaultExportFolder() : parser.value(dir),
                               parser.value(output));
     }
     if (command == QLatin1StringView("encode")) {
