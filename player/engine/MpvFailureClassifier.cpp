@@ -58,18 +58,19 @@ MediaFailure classifyFailure(const PlaybackFailure &f)
     if (anyLineContains(lines, {"No such file or directory", "Permission denied"}))
         return MediaFailure::NotFound;
 
+    // A server that accepts the connection and never answers leaves nothing
+    // but "Failed to open" (HTTP) or an unrecognised format (RTSP, which
+    // FFmpeg opens itself) once the network timeout has run out.
+    const bool openFailed = f.endError == MPV_ERROR_LOADING_FAILED || f.endError == MPV_ERROR_UNKNOWN_FORMAT;
+    if (f.network && openFailed && f.networkTimeout > 0 && f.secondsSinceStart >= 0.8 * f.networkTimeout)
+        return MediaFailure::TimedOut;
+
     const bool unknownFormat = f.endError == MPV_ERROR_UNKNOWN_FORMAT
                                || f.endError == MPV_ERROR_NOTHING_TO_PLAY
                                || anyLineContains(lines, {"Failed to recognize file format",
                                                           "No video or audio streams selected"});
     if (unknownFormat)
         return MediaFailure::UnrecognisedFormat;
-
-    // A server that accepts the connection and never answers leaves nothing
-    // but "Failed to open" once the network timeout has run out.
-    if (f.network && f.endError == MPV_ERROR_LOADING_FAILED && f.networkTimeout > 0
-        && f.secondsSinceStart >= 0.8 * f.networkTimeout)
-        return MediaFailure::TimedOut;
 
     if (f.network && f.endedAtEof)
         return MediaFailure::BrokenOff;

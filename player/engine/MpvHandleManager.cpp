@@ -40,8 +40,11 @@ const char *const kHardening[][2] = {
     {"load-unsafe-playlists", "no"},
     {"stream-lavf-o",
      "protocol_whitelist=[http,https,tls,tcp,mmsh,mmst,httpproxy,rtmp,rtmps,rtmpt,crypto]"},
-    {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,udp,rtp,crypto,data,httpproxy]"},
 };
+
+// The protocols of demuxers that open their own connections (RTSP, RTP),
+// set with the socket time-out below.
+const char kDemuxerProtocols[] = "protocol_whitelist=[http,https,tls,tcp,udp,rtp,crypto,data,httpproxy]";
 
 // Player behaviour: stay alive with nothing loaded, no on-screen texts,
 // software decoding without probing for vendor libraries.
@@ -123,6 +126,12 @@ bool MpvHandleManager::applyOptions()
         set("tls-verify", "yes", false);
     }
     set(mpvname::NetworkTimeout, QByteArray::number(m_config.networkTimeoutSeconds), false);
+    // libmpv's network time-out does not reach RTSP, which FFmpeg opens
+    // itself: a server that takes the connection and never answers, or a
+    // stream whose packets stop, would wait for ever. The same time-out as
+    // FFmpeg's socket time-out (microseconds).
+    const auto microseconds = qint64(m_config.networkTimeoutSeconds * 1e6);
+    set("demuxer-lavf-o", QByteArray(kDemuxerProtocols) + ",timeout=" + QByteArray::number(microseconds), true);
 
     if (rendersVideo()) {
         set(mpvname::Vo, mpvname::VoRenderApi, true);

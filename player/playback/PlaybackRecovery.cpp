@@ -96,7 +96,9 @@ void PlaybackRecovery::onFailure(bool brokeOff)
 {
     if (!m_channel || m_timer.isPending())
         return;
-    const bool broke = brokeOff && m_played;
+    // A finite file ("f") that stops early is no live stream to reconnect:
+    // a server that sends a clip without its length ends it like a drop.
+    const bool broke = brokeOff && m_played && !m_state.OnDemand;
     m_played = false;
 
     // A live stream that broke off after it had played, or a try of the

@@ -103,6 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"AcceptedButSilentUntilTimeout",
                   network(kLoading, {"stream: Failed to open http://h/x."}, 19.9),
                   MediaFailure::TimedOut},
+        // RTSP: FFmpeg's own socket time-out ends the open, and libmpv only
+        // says it found no format.
+        ClassCase{"RtspAcceptedButSilentUntilTimeout",
+                  network(kFormat, {"lavf: avformat_open_input() failed",
+                                    "cplayer: Failed to recognize file format."}, 19.5),
+                  MediaFailure::TimedOut},
+        ClassCase{"RtspGarbageAnsweredAtOnceIsNoTimeout",
+                  network(kFormat, {"cplayer: Failed to recognize file format."}, 1.0),
+                  MediaFailure::UnrecognisedFormat},
         ClassCase{"FastOpenFailureIsNotATimeout",
                   network(kLoading, {"stream: Failed to open http://h/x."}, 0.2),
                   MediaFailure::Other},

@@ -8,8 +8,11 @@
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 
+#include "support/LocalHttpServer.h"
+
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,6 +251,30 @@ INSTANTIATE_TEST_SUITE_P(Schemes, RefusedSource,
                                            "edl://%10%/etc/hosts", "memory://abc", "fd://0",
                                            "ftp://127.0.0.1/x.mp4", "AV://lavfi:sine",
                                            "file://remote.example/x.mp4", "http:///nohost"));
+
+TEST_F(PlayerIntegration, AnRtspServerThatNeverAnswersIsReportedAfterTheNetworkTimeout)
+{
+    // Takes the connection, reads the request, says nothing. (An RTSP
+    // request names the whole address where HTTP names the path.)
+    test::LocalHttpServer silent;
+    ASSERT_TRUE(silent.listening());
+    test::HttpAnswer never;
+    never.kind = test::HttpAnswer::Kind::Never;
+    const QString url = QStringLiteral("rtsp://127.0.0.1:%1/live").arg(silent.port());
+    silent.serve(url, never);
+
+    MpvRealControl player(testConfig());
+    QSignalSpy errors(&player, &RealControl::OnErrorMessage);
+    QElapsedTimer clock;
+    clock.start();
+    player.SetSource(url);
+    // The test engine's time-out is 2 s; without one the player would wait
+    // for ever.
+    ASSERT_TRUE(waitFor([&] { return errors.count() > 0; }, 10000));
+    EXPECT_EQ(errors.first().at(1).toInt(), RealError::NoResponse);
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_EQ(silent.requestsFor(url), 1) << silent.requestLines().join(' ').toStdString();
+}
 
 TEST_F(PlayerIntegration, RealPlaysRmClipToItsEnd)
 {

@@ -16,10 +16,10 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
   /status/<code>    an empty answer with that HTTP status
   /silent           accepts the request and never answers
   /slow/<s>/live.ts answers the live MPEG-TS after <s> seconds of silence
-  /drop/<name>.ts   live MPEG-TS that breaks off after four seconds the first
+  /drop/<name>.ts   live MPEG-TS that breaks off after six seconds the first
                     time <name> is asked for, and plays on when asked again
   /gone/<name>.ts   the same, but asked again it answers 404 (never comes back)
-  /stall/<name>.ts  the same, but after four seconds it stops sending and
+  /stall/<name>.ts  the same, but after six seconds it stops sending and
                     keeps the connection open; asked again it plays on
 
 Prints "PORT <n>" on its first line once it listens. Every stream and wait is
@@ -39,7 +39,8 @@ LIVE_SECONDS = 60
 LOOP_MAX_SECONDS = 1200
 BROKEN_SECONDS = 2
 SILENT_SECONDS = 30
-FAULT_SECONDS = 4
+# Long enough for a player on a busy machine to be playing before the fault.
+FAULT_SECONDS = 6
 
 # Names of the fault streams already asked for, so the second request of
 # each can be answered differently from the first.

@@ -294,6 +294,24 @@ TEST_F(PlaybackRecoveryTest, AFailureBeforePlayingIsNotReconnected)
     EXPECT_FALSE(timer.isPending());
 }
 
+TEST_F(PlaybackRecoveryTest, AFiniteFileThatEndsEarlyIsNotReconnected)
+{
+    // A clip served without its length ends like a dropped stream; being an
+    // "f" channel it is not opened again and again.
+    catalogue.add(1, "Clip", {"http://a/clip.mpg"}, "mf");
+    catalogue.add(2, "Film", {"http://a/film.rm"}, "rf");
+    make();
+    playback->settings().Reconnect = true;
+    playback->switcher().startChannel(1);
+    playWmp();
+    failWmp(WmpError::NetworkBrokenOff);
+    EXPECT_FALSE(timer.isPending());
+    playback->switcher().startChannel(2);
+    playReal();
+    failReal(RealError::BrokenOff);
+    EXPECT_FALSE(timer.isPending());
+}
+
 TEST_F(PlaybackRecoveryTest, StatisticsHitOnlyWhileTheUserWantsIt)
 {
     catalogue.add(1, "News", {"http://a/1"}, "m");

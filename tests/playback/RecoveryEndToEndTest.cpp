@@ -2,8 +2,10 @@
 // window and its menu on the video area, real clicks, the real libmpv
 // players, and the local media server's fault streams on 127.0.0.1
 // (refused ports, 404s, streams that break off, stall or never answer).
-// The times these take are printed, for the record; they are not judged
-// here.
+// The times these take are printed; where a time is what the user was
+// promised (a fail-over within 5 s, a dead server reported after the 10 s
+// network time-out and not much later), it is checked with room for a
+// sanitizer build.
 
 #include "MediaSuite.h"
 #include "PlayerWindow.h"
@@ -71,6 +73,13 @@ bool pressedLook(const quorvel::DravoButton *b) { return b->BackColor() == b->Mo
 
 void record(const char *what, qint64 ms) { std::printf("[ measured ] %s: %.2f s\n", what, ms / 1000.0); }
 
+// The sanitizer build runs several times slower; its limits stretch alike.
+#ifdef KESTOVA_SANITIZED_BUILD
+constexpr qint64 kSlowdown = 3;
+#else
+constexpr qint64 kSlowdown = 1;
+#endif
+
 } // namespace
 
 TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
@@ -93,6 +102,8 @@ TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
         << status.dump();
     record("fail-over, click to the good source playing", clock.elapsed());
+    // Two fail-over pauses of 1.5 s, three quick opens.
+    EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, 8000)) << status.dump();
 
     EXPECT_TRUE(inOrder(status.texts(), {"开始搜索-->Three", "Three暂时停止服务，请换其他频道！", "切换到选频2收看",
@@ -160,7 +171,7 @@ TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)
     StatusLog status(w.window.controls().info);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
-    // 4 s of stream, then pauses of 1 + 2 + 4 + 8 + 8 s between the tries.
+    // 6 s of stream, then pauses of 1 + 2 + 4 + 8 + 8 s between the tries.
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.texts().contains("正在重新连接==>Gone (5/5)"); }, 60000))
         << status.dump();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Gone观看人数太多，请过一会儿再试！"; }, 20000))
@@ -185,9 +196,11 @@ TEST_F(RecoveryEndToEnd, AStallIsReportedAndReconnectedWithTheProgramsTimeout)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
     QElapsedTimer sincePlaying;
     sincePlaying.start();
-    // The server sends 4 s of stream, then nothing while the connection stays.
+    // The server sends 6 s of stream, then nothing while the connection stays.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "正在重新连接==>Stall (1/5)"; }, 40000)) << w.info().toStdString();
-    record("stall, last byte to the reconnect", sincePlaying.elapsed() - 4000);
+    record("stall, last byte to the reconnect", sincePlaying.elapsed() - 6000);
+    // The 10 s time-out, not libmpv's own minute.
+    EXPECT_LT(sincePlaying.elapsed() - 6000, 15000 * kSlowdown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << w.info().toStdString();
 }
@@ -204,6 +217,9 @@ TEST_F(RecoveryEndToEnd, ADeadServerIsReportedASlowOneStillPlays)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Dead无法连接，服务器停止响应！"; }, 40000))
         << w.info().toStdString();
     record("dead server, click to the error text", clock.elapsed());
+    // The 10 s network time-out: not before it, and not much after.
+    EXPECT_GE(clock.elapsed(), 8000);
+    EXPECT_LT(clock.elapsed(), 12000 * kSlowdown);
 
     // A first byte after 6 s is slow, not dead.
     w.click(w.window.ChangeChannel(2));
