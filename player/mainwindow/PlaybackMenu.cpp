@@ -32,10 +32,10 @@ PlaybackMenu::PlaybackMenu(const TVscreenControls &ui, PlaybackSettings &setting
         connect(action, &QAction::toggled, this, &PlaybackMenu::choose);
         return action;
     };
-    m_failOver = add(texts.failOver, m_settings.FailOver);
-    m_reconnect = add(texts.reconnect, m_settings.Reconnect);
+    m_failOver = add(texts.failOver, m_settings.failOver);
+    m_reconnect = add(texts.reconnect, m_settings.reconnect);
     m_menu->addSeparator();
-    m_statistics = add(texts.statistics, m_settings.Statistics);
+    m_statistics = add(texts.statistics, m_settings.statistics);
 
     // Every layer of the video area: the pictures and the covers over them.
     for (QWidget *area : {ui.TVPlayerVideo, static_cast<QWidget *>(ui.Maskit), ui.TVPlayer2Video,
@@ -48,9 +48,9 @@ PlaybackMenu::~PlaybackMenu() = default;
 
 void PlaybackMenu::choose()
 {
-    m_settings.FailOver = m_failOver->isChecked();
-    m_settings.Reconnect = m_reconnect->isChecked();
-    m_settings.Statistics = m_statistics->isChecked();
+    m_settings.failOver = m_failOver->isChecked();
+    m_settings.reconnect = m_reconnect->isChecked();
+    m_settings.statistics = m_statistics->isChecked();
     writePlaybackSettings(m_store, m_settings); // best effort, as the window's placement
 }
 

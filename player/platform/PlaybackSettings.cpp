@@ -30,17 +30,17 @@ PlaybackSettings readPlaybackSettings(const SettingsStore &store)
 {
     const PlaybackSettings defaults;
     PlaybackSettings s;
-    s.FailOver = readSwitch(store, FailOverKey, defaults.FailOver);
-    s.Reconnect = readSwitch(store, ReconnectKey, defaults.Reconnect);
-    s.Statistics = readSwitch(store, StatisticsKey, defaults.Statistics);
+    s.failOver = readSwitch(store, FailOverKey, defaults.failOver);
+    s.reconnect = readSwitch(store, ReconnectKey, defaults.reconnect);
+    s.statistics = readSwitch(store, StatisticsKey, defaults.statistics);
     return s;
 }
 
 bool writePlaybackSettings(SettingsStore &store, const PlaybackSettings &settings)
 {
-    store.setString(FailOverKey, switchText(settings.FailOver));
-    store.setString(ReconnectKey, switchText(settings.Reconnect));
-    store.setString(StatisticsKey, switchText(settings.Statistics));
+    store.setString(FailOverKey, switchText(settings.failOver));
+    store.setString(ReconnectKey, switchText(settings.reconnect));
+    store.setString(StatisticsKey, switchText(settings.statistics));
     return store.sync();
 }
 

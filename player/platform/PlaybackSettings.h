@@ -12,9 +12,9 @@ class SettingsStore;
 // until the user turns it off.
 struct PlaybackSettings
 {
-    bool FailOver = false;   // a failed source hands over to the channel's next one
-    bool Reconnect = false;  // a live stream that broke off is opened again
-    bool Statistics = true;  // one statistics hit per channel start
+    bool failOver = false;   // a failed source hands over to the channel's next one
+    bool reconnect = false;  // a live stream that broke off is opened again
+    bool statistics = true;  // one statistics hit per channel start
 
     friend bool operator==(const PlaybackSettings &, const PlaybackSettings &) = default;
 };

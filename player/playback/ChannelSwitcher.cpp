@@ -45,9 +45,9 @@ bool ChannelSwitcher::ResetPlayers()
 
     m_state.OnDemand = false;
     m_state.KeepCover = false;
-    m_state.Sources.clear();
-    m_state.MediaLetter.clear();
-    m_state.CurrentSource = -1;
+    m_state.sources.clear();
+    m_state.mediaLetter.clear();
+    m_state.currentSource = -1;
     m_view.setSubchannelPressed(-1);
     if (m_observer)
         m_observer->playersReset();
@@ -96,12 +96,12 @@ void ChannelSwitcher::startChannel(int k)
         // player moves on through them by itself. With fail-over on, the
         // fail-over moves on instead, with its texts and its pause, so the
         // queue stays empty and the two never race each other.
-        if (!m_settings.FailOver) {
+        if (!m_settings.failOver) {
             for (qsizetype n = 1; n < sources.size(); ++n)
                 m_tvPlayer.playlistAppendItem(m_tvPlayer.mediaCollectionAdd(sources.at(n)));
         }
         m_tvPlayer.play();
-        m_state.MediaLetter = QStringLiteral("m");
+        m_state.mediaLetter = QStringLiteral("m");
     }
     if (flags.contains(QLatin1Char('r'))) {
         m_view.setMaskit2Visible(true);
@@ -111,10 +111,10 @@ void ChannelSwitcher::startChannel(int k)
         // The "r" player starts by itself once it has a source.
         m_tvPlayer2.SetSource(sources.first());
         m_tvPlayer2.SetVolume(m_volume.VolumeLevel);
-        m_state.MediaLetter = QStringLiteral("r");
+        m_state.mediaLetter = QStringLiteral("r");
     }
-    if (!m_state.MediaLetter.isEmpty()) {
-        m_state.Sources = sources;
+    if (!m_state.mediaLetter.isEmpty()) {
+        m_state.sources = sources;
         showPlaying(0);
     }
 
@@ -137,11 +137,11 @@ void ChannelSwitcher::startChannel(int k)
 
     m_rateTimer.stop();
     m_state.CurrentChannelName = caption;
-    if (m_observer && !m_state.MediaLetter.isEmpty())
+    if (m_observer && !m_state.mediaLetter.isEmpty())
         m_observer->channelStarted(int(sources.size()));
     m_view.processPendingEvents();
 
-    if (!m_settings.Statistics)
+    if (!m_settings.statistics)
         return; // the user turned the hits off
     if (const QUrl url = statisticsUrl(m_catalogue.listSettings().SiteAddress); !url.isEmpty())
         m_statistics.send(url);
@@ -191,25 +191,25 @@ void ChannelSwitcher::startSource(const QString &url, const QString &letter)
 
 void ChannelSwitcher::showPlaying(int index)
 {
-    m_state.CurrentSource = index;
+    m_state.currentSource = index;
     m_view.setSubchannelPressed(index < SubchannelCount ? index : -1);
 }
 
 void ChannelSwitcher::selectSource(int index)
 {
-    if (index < 0 || index >= m_state.Sources.size())
+    if (index < 0 || index >= m_state.sources.size())
         return;
-    startSource(m_state.Sources.at(index), m_state.MediaLetter);
+    startSource(m_state.sources.at(index), m_state.mediaLetter);
     showPlaying(index);
     m_view.setInfoText(status::subchannelSwitchStatus(index, m_rule));
 }
 
 void ChannelSwitcher::reopenSource()
 {
-    const int index = m_state.CurrentSource;
-    if (index < 0 || index >= m_state.Sources.size())
+    const int index = m_state.currentSource;
+    if (index < 0 || index >= m_state.sources.size())
         return;
-    startSource(m_state.Sources.at(index), m_state.MediaLetter);
+    startSource(m_state.sources.at(index), m_state.mediaLetter);
 }
 
 void ChannelSwitcher::play()

@@ -103,7 +103,7 @@ void PlaybackRecovery::onFailure(bool brokeOff)
 
     // A live stream that broke off after it had played, or a try of the
     // series that failed in turn: the same source once more after a pause.
-    if (m_settings.Reconnect && (broke || m_reconnect.inProgress())) {
+    if (m_settings.reconnect && (broke || m_reconnect.inProgress())) {
         if (const auto delay = m_reconnect.nextDelayMs()) {
             m_view.setInfoText(status::reconnectingStatus(m_state.CurrentChannelName, m_reconnect.attempt(),
                                                           ReconnectPolicy::MaxAttempts, m_rule));
@@ -113,7 +113,7 @@ void PlaybackRecovery::onFailure(bool brokeOff)
         // The five tries failed: the error text stays, the fail-over may go on.
     }
 
-    if (!m_settings.FailOver)
+    if (!m_settings.failOver)
         return;
     const auto next = m_failOver.nextSource();
     if (!next)

@@ -20,9 +20,9 @@ struct PlaybackState
     QString OpenMode;
     // The running channel's sources, the letter of its player ("m", "r";
     // empty when no channel plays) and the index of the source on now.
-    QStringList Sources;
-    QString MediaLetter;
-    int CurrentSource = -1;
+    QStringList sources;
+    QString mediaLetter;
+    int currentSource = -1;
 };
 
 } // namespace kestova

@@ -129,7 +129,7 @@ TEST_F(PlaybackRecoveryTest, FailOverWalksTheSourcesWithTextsAndPressedButtons)
 {
     catalogue.add(1, "News", {"http://a/1", "http://a/2", "http://a/3"}, "m");
     make();
-    playback->settings().FailOver = true;
+    playback->settings().failOver = true;
     playback->switcher().startChannel(1);
     EXPECT_EQ(view.pressed, 0);
     // With fail-over on the player gets no queue of its own to race it.
@@ -180,7 +180,7 @@ TEST_F(PlaybackRecoveryTest, TheRealPlayerFailsOverWithItsOwnCalls)
 {
     catalogue.add(1, "Radio", {"rtsp://a/1", "rtsp://a/2"}, "r");
     make();
-    playback->settings().FailOver = true;
+    playback->settings().failOver = true;
     playback->switcher().startChannel(1);
     failReal(RealError::NotFound);
     // The "m" player's events do not count while the "r" player is in use.
@@ -198,8 +198,8 @@ TEST_F(PlaybackRecoveryTest, AUserClickCancelsAPendingStep)
     catalogue.add(1, "News", {"http://a/1", "http://a/2", "http://a/3"}, "m");
     catalogue.add(2, "Other", {"http://b/1"}, "m");
     make();
-    playback->settings().FailOver = true;
-    playback->settings().Reconnect = true;
+    playback->settings().failOver = true;
+    playback->settings().reconnect = true;
     const std::vector<std::pair<const char *, std::function<void()>>> clicks = {
         {"channel", [&] { playback->switcher().startChannel(2); }},
         {"sub-channel", [&] { playback->switcher().switchSubchannel(2); }},
@@ -230,7 +230,7 @@ TEST_F(PlaybackRecoveryTest, ReconnectOpensTheSameSourceWithGrowingPauses)
 {
     catalogue.add(1, "Live", {"http://a/1", "http://a/2"}, "m");
     make();
-    playback->settings().Reconnect = true;
+    playback->settings().reconnect = true;
     playback->switcher().startChannel(1);
     playWmp();
     log.clear();
@@ -255,8 +255,8 @@ TEST_F(PlaybackRecoveryTest, AReconnectThatPlaysEndsTheSeriesAndFailOverFollowsT
 {
     catalogue.add(1, "Live", {"http://a/1", "http://a/2"}, "r");
     make();
-    playback->settings().Reconnect = true;
-    playback->settings().FailOver = true;
+    playback->settings().reconnect = true;
+    playback->settings().failOver = true;
     playback->switcher().startChannel(1);
     playReal();
     failReal(RealError::BrokenOff);
@@ -281,7 +281,7 @@ TEST_F(PlaybackRecoveryTest, AFailureBeforePlayingIsNotReconnected)
 {
     catalogue.add(1, "Live", {"http://a/1"}, "m");
     make();
-    playback->settings().Reconnect = true;
+    playback->settings().reconnect = true;
     playback->switcher().startChannel(1);
     // Never played: a dead server, not a dropped stream.
     failWmp(WmpError::NoResponse);
@@ -301,7 +301,7 @@ TEST_F(PlaybackRecoveryTest, AFiniteFileThatEndsEarlyIsNotReconnected)
     catalogue.add(1, "Clip", {"http://a/clip.mpg"}, "mf");
     catalogue.add(2, "Film", {"http://a/film.rm"}, "rf");
     make();
-    playback->settings().Reconnect = true;
+    playback->settings().reconnect = true;
     playback->switcher().startChannel(1);
     playWmp();
     failWmp(WmpError::NetworkBrokenOff);
@@ -319,7 +319,7 @@ TEST_F(PlaybackRecoveryTest, StatisticsHitOnlyWhileTheUserWantsIt)
     make();
     playback->switcher().startChannel(1);
     EXPECT_EQ(statistics.sent.size(), 1);
-    playback->settings().Statistics = false;
+    playback->settings().statistics = false;
     playback->switcher().startChannel(1);
     EXPECT_EQ(statistics.sent.size(), 1) << "unchecked: no request";
 }

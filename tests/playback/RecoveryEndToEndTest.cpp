@@ -87,7 +87,7 @@ TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
     PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|m")
                        .arg(refused(), media->url("status/404"), media->url("live.ts")));
     choose(w, &PlaybackMenu::failOverAction);
-    ASSERT_TRUE(w.playback->playback().settings().FailOver);
+    ASSERT_TRUE(w.playback->playback().settings().failOver);
     StatusLog status(w.window.controls().info);
     status.after(w.window.controls().Timer1, &QTimer::timeout);
 
@@ -120,7 +120,7 @@ TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
     // The "r" player has no list of its own: what the channel had stays on.
     const QString first = refused();
     PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|r").arg(first, media->url("status/404"), media->url("live.ts")));
-    EXPECT_FALSE(w.playback->playback().settings().FailOver);
+    EXPECT_FALSE(w.playback->playback().settings().failOver);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Three观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs))
         << w.info().toStdString();
