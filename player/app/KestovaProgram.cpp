@@ -34,6 +34,7 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
 {
+    m_startupTrace.mark("players made");
     // Channel lists may name clips relative to the program directory.
     m_tvPlayer->setBaseDirectory(programDirectory);
     m_tvPlayer2->setBaseDirectory(programDirectory);
@@ -49,6 +50,7 @@ void KestovaProgram::start()
     m_startupTrace.watchFirstPaint(m_startForm.get(), "splash");
     m_startForm->load();
     m_startForm->show();
+    m_startupTrace.mark("splash shown");
 }
 
 TVscreen &KestovaProgram::loadMainWindow()
@@ -59,7 +61,9 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
+    m_startupTrace.mark("main window made");
     m_window->load();
+    m_startupTrace.mark("main window laid out");
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
     auto *pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
     auto *channels = new ChannelNavigator(*m_window);
@@ -73,6 +77,7 @@ TVscreen &KestovaProgram::loadMainWindow()
     auto *desktop = new DesktopIntegration({*m_window, *channels, m_catalogue, *pointerWidgets, m_volume},
                                            m_window.get());
     QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &desktop->controls(), &MediaControls::mediaOpened);
+    m_startupTrace.mark("desktop integration");
 
     TVscreenOnline::Program online;
     online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
@@ -132,12 +137,18 @@ void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
     loadChannelCatalogue(*m_window, m_catalogue, programDirectory, m_localeRule);
 }
 
+void KestovaProgram::startupStepDone(const char *step)
+{
+    m_startupTrace.mark(step);
+}
+
 void KestovaProgram::showMainWindow()
 {
     m_startupTrace.watchFirstPaint(m_window.get(), "main window");
     m_window->show();
     m_window->activateWindow();
     m_window->raise();
+    m_startupTrace.mark("main window shown");
     // The command line's inputs once the window is up and the start-up's
     // handler has returned.
     if (!m_startInputs.isEmpty())

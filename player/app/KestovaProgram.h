@@ -48,6 +48,7 @@ public:
 
     TVscreen &loadMainWindow() override;
     void showMainWindow() override;
+    void startupStepDone(const char *step) override;
 
     // Files and URLs from the command line, opened once the start-up has
     // shown the main window.
@@ -69,13 +70,13 @@ private:
 
     // Where the list files are read from; the list update may move it to
     // the per-user folder when the program's own folder is read-only.
+    StartupTrace m_startupTrace; // made first: it times the players and windows
     QString m_programDirectory;
     const LocaleRule m_localeRule;
     ChannelCatalogue m_catalogue;
     VolumeState m_volume;
     PointerState m_pointer;
     QString m_programVersion;
-    StartupTrace m_startupTrace; // made before the players and windows it times
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
