@@ -13,6 +13,9 @@
 // QT_QPA_PLATFORM=xcb) as a user's; offscreen the OpenGL parts are absent.
 //
 //   startup_paint_bench [--rounds R] [--channels N]     (defaults 8, 1000)
+//   startup_paint_bench --folder DIR [--channels N]
+// The second form only sets up DIR as the runs' program folder (the
+// program, its button library and its lists), for profiling one run by hand.
 
 #include "BenchLists.h"
 
@@ -182,18 +185,25 @@ int main(int argc, char **argv)
     const int channels = intOption(args, QStringLiteral("--channels"), 1000);
 
     // The program beside its lists in a folder of its own.
-    QTemporaryDir folder, home;
+    QTemporaryDir temporary, home;
+    const qsizetype folderOption = args.indexOf(QStringLiteral("--folder"));
+    const QString folder = folderOption >= 0 && folderOption + 1 < args.size() ? args[folderOption + 1]
+                                                                                : temporary.path();
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/kestova");
-    const QString program = folder.path() + QStringLiteral("/kestova");
+    const QString program = folder + QStringLiteral("/kestova");
+    QDir().mkpath(folder);
     // The button library beside it, where the program looks for it by name.
     for (const QString &library :
          QDir(QCoreApplication::applicationDirPath()).entryList({QStringLiteral("libquorvel.so*")}))
         QFile::link(QCoreApplication::applicationDirPath() + QLatin1Char('/') + library,
-                    folder.path() + QLatin1Char('/') + library);
-    if (!QFile::copy(built, program) || !kestova::bench::writeLists(folder.path(), channels)) {
+                    folder + QLatin1Char('/') + library);
+    QFile::remove(program);
+    if (!QFile::copy(built, program) || !kestova::bench::writeLists(folder, channels)) {
         std::fprintf(stderr, "cannot set up the program folder from %s\n", qPrintable(built));
         return 1;
     }
+    if (folderOption >= 0)
+        return 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
