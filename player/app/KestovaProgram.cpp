@@ -1,5 +1,6 @@
 #include "app/KestovaProgram.h"
 
+#include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/OpenFile.h"
@@ -14,6 +15,7 @@
 #include "app/CatalogueInstall.h"
 #include "app/DesktopIntegration.h"
 #include "app/ExternalOpen.h"
+#include "app/FirstPaint.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/MessageBoxQuestion.h"
 #include "platform/ProgramDirectory.h"
@@ -25,6 +27,14 @@
 #include <QTimer>
 
 namespace kestova {
+
+namespace {
+
+// A main window that is not painted by then (kept minimised) gets what
+// waits for its first paint all the same.
+constexpr int LatestAfterShowMs = 1000;
+
+} // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
     : m_programDirectory(programDirectory)
@@ -65,19 +75,13 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window->load();
     m_startupTrace.mark("main window laid out");
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
-    auto *pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
-    auto *channels = new ChannelNavigator(*m_window);
-    new KeyboardShortcuts(*m_window, *channels);
+    m_pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    m_channels = new ChannelNavigator(*m_window);
+    new KeyboardShortcuts(*m_window, *m_channels);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
-
-    // The desktop's media controls, and no screen saver while a picture plays.
-    auto *desktop = new DesktopIntegration({*m_window, *channels, m_catalogue, *pointerWidgets, m_volume},
-                                           m_window.get());
-    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &desktop->controls(), &MediaControls::mediaOpened);
-    m_startupTrace.mark("desktop integration");
 
     TVscreenOnline::Program online;
     online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
@@ -116,7 +120,10 @@ void KestovaProgram::playAsOpened(const QString &input)
     m_openFile->MovieUrl()->setText(input);
     const auto option = m_openFile->MediaSelect(1)->isChecked() ? OpenMedia::MediaSelect::RealOne
                                                                 : OpenMedia::MediaSelect::MediaPlay;
-    m_playback->playback().openMedia().confirm(input, option, [this] { m_openFile->hide(); });
+    const auto outcome = m_playback->playback().openMedia().confirm(input, option, [this] { m_openFile->hide(); });
+    // As when the dialog itself started it: the media controls show its name.
+    if (outcome == OpenMedia::Outcome::Started && m_desktop)
+        m_desktop->controls().mediaOpened(input.trimmed());
 }
 
 WmpControl &KestovaProgram::TVPlayer() const
@@ -144,15 +151,38 @@ void KestovaProgram::startupStepDone(const char *step)
 
 void KestovaProgram::showMainWindow()
 {
-    m_startupTrace.watchFirstPaint(m_window.get(), "main window");
+    // One watch for the trace and the rest, so the trace's mark comes first.
+    afterFirstPaint(
+        *m_window,
+        [this](bool painted) {
+            if (painted)
+                m_startupTrace.mark("main window painted");
+            startAfterFirstPaint();
+        },
+        LatestAfterShowMs);
     m_window->show();
     m_window->activateWindow();
     m_window->raise();
     m_startupTrace.mark("main window shown");
-    // The command line's inputs once the window is up and the start-up's
-    // handler has returned.
+}
+
+void KestovaProgram::startAfterFirstPaint()
+{
+    // The desktop's media controls, and no screen saver while a picture plays.
+    m_desktop = new DesktopIntegration({*m_window, *m_channels, m_catalogue, *m_pointerWidgets, m_volume},
+                                       m_window.get());
+    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &m_desktop->controls(), &MediaControls::mediaOpened);
+    m_startupTrace.mark("desktop integration");
+
+    m_mpvPreload = std::make_unique<MpvLibraryPreload>();
+    QObject::connect(m_mpvPreload.get(), &MpvLibraryPreload::finished, m_window.get(),
+                     [this](bool loaded) { m_startupTrace.mark(loaded ? "libmpv loaded" : "libmpv not loaded"); });
+    m_mpvPreload->start();
+
+    // The start-up's handler has long returned; the media controls see
+    // what the inputs start.
     if (!m_startInputs.isEmpty())
-        QTimer::singleShot(0, m_window.get(), [this] { openInputs(std::exchange(m_startInputs, {})); });
+        openInputs(std::exchange(m_startInputs, {}));
 }
 
 } // namespace kestova

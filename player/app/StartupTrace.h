@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QObject>
 
 class QWidget;
 
@@ -15,7 +14,7 @@ namespace kestova {
 // reads these lines.
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
-class StartupTrace final : public QObject
+class StartupTrace final
 {
 public:
     StartupTrace();
@@ -24,9 +23,6 @@ public:
     void mark(const char *what);
     // Logs "<what> painted <ms>" once the widget's first paint is done.
     void watchFirstPaint(QWidget *widget, const char *what);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QElapsedTimer m_clock;

@@ -1,5 +1,5 @@
 // libmpv loaded at run time: the system's library works through the
-// resolved functions; a library that is missing, is not libmpv or speaks
+// resolved functions, also loaded ahead on a thread of its own; a library that is missing, is not libmpv or speaks
 // another major version is refused with a reason that names it, and a
 // player over it reports its failure through its own error events instead
 // of playing or crashing.
@@ -8,6 +8,7 @@
 
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvLibrary.h"
+#include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 using namespace kestova;
 
@@ -156,4 +160,37 @@ TEST(MpvLibrary, PlayersWithoutAUsableLibraryReportTheirErrorEvents)
 
     // Each player says once why nothing plays.
     EXPECT_EQ(warnings.lines().filter(missing).size(), 2);
+}
+
+TEST(MpvLibrary, APreloadLoadsOnAThreadOfItsOwnAndSaysWhetherItCould)
+{
+    const struct {
+        const char *what;
+        QString file;
+        bool loaded;
+    } cases[] = {
+        {"the system's", QString(), true},
+        {"missing", QStringLiteral("/nonexistent/kestova/libmpv.so.2"), false},
+        {"another major version", QStringLiteral(KESTOVA_OLD_LIBMPV), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<bool> loaded;
+        std::thread::id loadedOn;
+        int answers = 0;
+        {
+            MpvLibraryPreload preload;
+            QObject::connect(&preload, &MpvLibraryPreload::finished, [&](bool result) {
+                loaded = result;
+                ++answers;
+                loadedOn = std::this_thread::get_id();
+            });
+            preload.start(c.file);
+            preload.start(c.file); // once only
+        } // its end waits for the thread
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(*loaded, c.loaded);
+        EXPECT_NE(loadedOn, std::this_thread::get_id());
+    }
 }
