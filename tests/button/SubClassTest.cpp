@@ -232,14 +232,36 @@ TEST(SubClass, RewrittenMessagesReachTheWidgetInTheirNewForm)
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Msg::RButtonDown), 0);
 }
 
-TEST(SubClass, AWidgetWithoutItsObjectAddressGetsNoMessages)
+// The window properties decide each message as they stand, whoever changed
+// them: without the object address nothing reaches the hook or the widget;
+// without the previous procedure the hook sees the message, the widget does
+// not. Put back, they let messages through again.
+TEST(SubClass, AWidgetsWindowPropertiesDecideWhereItsMessagesGo)
 {
-    RecordingWidget w;
-    clsSubClass hook;
-    hook.SubClassHwnd(&w, true);
-    w.setProperty(clsSubClass::kObjAddrProperty, QVariant());
-    sendPress(w);
-    EXPECT_TRUE(w.seen.empty());
+    const struct {
+        const char *removed;
+        int hookSees;
+    } cases[] = {{clsSubClass::kObjAddrProperty, 0}, {clsSubClass::kOldProcProperty, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.removed);
+        RecordingWidget w;
+        clsSubClass hook;
+        int presses = 0;
+        QObject::connect(&hook, &clsSubClass::NewMessage, [&](QWidget *, WindowMessage &m, bool &) {
+            presses += m.uMsg == Msg::LButtonDown;
+        });
+        hook.SubClassHwnd(&w, true);
+        const QVariant value = w.property(c.removed);
+        w.setProperty(c.removed, QVariant());
+        sendPress(w);
+        EXPECT_TRUE(w.seen.empty());
+        EXPECT_EQ(presses, c.hookSees);
+
+        w.setProperty(c.removed, value);
+        sendPress(w);
+        EXPECT_EQ(w.seen.size(), 1u);
+        EXPECT_EQ(presses, c.hookSees + 1);
+    }
 }
 
 TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
