@@ -9,8 +9,11 @@
 //     its first paint.
 // The program runs from a copy in a temporary folder beside its lists, with
 // its settings in a temporary home; its own trace lines
-// (kestova.startup.info) give the moments. Under an X server (xvfb-run,
-// QT_QPA_PLATFORM=xcb) as a user's; offscreen the OpenGL parts are absent.
+// (kestova.startup.info) give the moments, and the medians of its steps say
+// where the time goes, also after the paint (libmpv loaded in the
+// background). The shared libraries are counted when each first paint is
+// seen. Under an X server (xvfb-run, QT_QPA_PLATFORM=xcb) as a user's;
+// offscreen the OpenGL parts are absent.
 //
 //   startup_paint_bench [--rounds R] [--channels N]     (defaults 8, 1000)
 //   startup_paint_bench --folder DIR [--channels N]
@@ -33,6 +36,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -108,7 +112,8 @@ struct Run
 {
     std::map<QString, double> marks; // the child's own, ms
     std::map<QString, double> seen;  // the parent's, ms since the start
-    int libraries = -1;
+    std::map<QString, int> libraries; // at each "<what> painted"
+    std::vector<QString> order;       // the marks as they came
 };
 
 int sharedLibraries(qint64 pid)
@@ -125,7 +130,7 @@ int sharedLibraries(qint64 pid)
     return int(names.size());
 }
 
-// Runs a child until the line ending in "<last> painted" arrives.
+// Runs a child until the line "<last> <ms>" arrives.
 std::optional<Run> runChild(const QString &program, const QStringList &args,
                             const QProcessEnvironment &env, const QString &last)
 {
@@ -147,12 +152,13 @@ std::optional<Run> runChild(const QString &program, const QStringList &args,
             const QRegularExpressionMatch m = line.match(text);
             if (!m.hasMatch())
                 continue;
-            run.marks[m.captured(1)] = m.captured(2).toDouble();
-            run.seen[m.captured(1)] = now;
-            if (m.captured(1) == last + QLatin1String(" painted")) {
-                run.libraries = sharedLibraries(child.processId());
-                done = true;
-            }
+            const QString what = m.captured(1);
+            run.marks[what] = m.captured(2).toDouble();
+            run.seen[what] = now;
+            run.order.push_back(what);
+            if (what.endsWith(QLatin1String(" painted")))
+                run.libraries[what] = sharedLibraries(child.processId());
+            done = done || what == last;
         }
     });
     clock.start();
@@ -213,32 +219,48 @@ int main(int argc, char **argv)
     traced.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestova.startup.info=true"));
 
     std::vector<double> splash, bare, sequence, buttons;
-    int kestovaLibraries = -1, bareLibraries = -1;
+    // Each step of the program's trace: the time since the mark before it.
+    std::vector<QString> steps;
+    std::map<QString, std::vector<double>> stepTimes;
+    int splashLibraries = -1, windowLibraries = -1, bareLibraries = -1, buttonsLibraries = -1;
     const QString self = QCoreApplication::applicationFilePath();
     for (int round = 0; round < rounds; ++round) {
-        if (const auto r = runChild(program, {}, traced, QStringLiteral("main window"))) {
+        // Until libmpv, loaded in the background once the window is painted,
+        // is there.
+        if (const auto r = runChild(program, {}, traced, QStringLiteral("libmpv loaded"))) {
             splash.push_back(r->seen.at(QStringLiteral("splash painted")));
             sequence.push_back(r->marks.at(QStringLiteral("main window painted"))
                                - r->marks.at(QStringLiteral("start-up sequence")));
-            kestovaLibraries = r->libraries;
+            splashLibraries = r->libraries.at(QStringLiteral("splash painted"));
+            windowLibraries = r->libraries.at(QStringLiteral("main window painted"));
+            for (std::size_t i = 1; i < r->order.size(); ++i) {
+                if (std::find(steps.begin(), steps.end(), r->order[i]) == steps.end())
+                    steps.push_back(r->order[i]);
+                stepTimes[r->order[i]].push_back(r->marks.at(r->order[i]) - r->marks.at(r->order[i - 1]));
+            }
         }
-        if (const auto r = runChild(self, {kBare}, env, QStringLiteral("bare"))) {
+        if (const auto r = runChild(self, {kBare}, env, QStringLiteral("bare painted"))) {
             bare.push_back(r->seen.at(QStringLiteral("bare painted")));
-            bareLibraries = r->libraries;
+            bareLibraries = r->libraries.at(QStringLiteral("bare painted"));
         }
         if (const auto r = runChild(self, {kButtons, QString::number(channels)}, env,
-                                    QStringLiteral("buttons")))
+                                    QStringLiteral("buttons painted"))) {
             buttons.push_back(r->marks.at(QStringLiteral("buttons painted")));
+            buttonsLibraries = r->libraries.at(QStringLiteral("buttons painted"));
+        }
     }
     std::printf("Start-up, %d channels, medians of %d interleaved rounds (%zu, %zu, %zu runs)\n",
                 channels, rounds, splash.size(), bare.size(), buttons.size());
     std::printf("  launch to splash painted: %.3f s (%d shared libraries); anchor, a bare Qt "
                 "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
-                median(splash) / 1000, kestovaLibraries, median(bare) / 1000, bareLibraries,
+                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
                 median(splash) / median(bare));
-    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons "
-                "and an OpenGL widget: %.3f s; ratio %.2f (target at most 1.2)\n",
-                median(sequence) / 1000, channels, median(buttons) / 1000,
-                median(sequence) / median(buttons));
+    std::printf("  start-up sequence to main window painted: %.3f s (%d shared libraries); anchor, "
+                "%d QPushButtons and an OpenGL widget: %.3f s (%d); ratio %.2f (target at most 1.2)\n",
+                median(sequence) / 1000, windowLibraries, channels, median(buttons) / 1000,
+                buttonsLibraries, median(sequence) / median(buttons));
+    std::printf("  the program's steps, each since the one before (medians, ms):\n");
+    for (const QString &step : steps)
+        std::printf("    %-22s %7.1f\n", qPrintable(step), median(stepTimes[step]));
     return 0;
 }
