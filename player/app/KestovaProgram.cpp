@@ -22,6 +22,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -33,6 +35,9 @@ namespace {
 // A main window that is not painted by then (kept minimised) gets what
 // waits for its first paint all the same.
 constexpr int LatestAfterShowMs = 1000;
+// The program's icon comes before the start-up sequence's windows, painted
+// splash or not.
+constexpr int IconLatestMs = 400;
 
 } // namespace
 
@@ -57,7 +62,18 @@ KestovaProgram::~KestovaProgram() = default;
 
 void KestovaProgram::start()
 {
-    m_startupTrace.watchFirstPaint(m_startForm.get(), "splash");
+    afterFirstPaint(
+        *m_startForm,
+        [this](bool painted) {
+            if (painted)
+                m_startupTrace.mark("splash painted");
+            // The program's icon, drawn from its SVG at every size the window
+            // system keeps, held up the splash's first paint by milliseconds:
+            // the splash shows none (a splash has no place in a task bar), the
+            // windows after it do.
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/kestova.svg")));
+        },
+        IconLatestMs);
     m_startForm->load();
     m_startForm->show();
     m_startupTrace.mark("splash shown");

@@ -3,12 +3,10 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
-class QWidget;
-
 namespace kestova {
 
-// Where the time of the start-up goes: the moments the splash and the main
-// window are first painted and the start-up sequence begins, in
+// Where the time of the start-up goes: the moments of its steps (the splash
+// and the main window first painted, the start-up sequence's parts), in
 // milliseconds since the program object was made. Silent unless asked for
 // (QT_LOGGING_RULES="kestova.startup.info=true"); the start-up benchmark
 // reads these lines.
@@ -21,8 +19,6 @@ public:
 
     // Logs "<what> <ms>" now.
     void mark(const char *what);
-    // Logs "<what> painted <ms>" once the widget's first paint is done.
-    void watchFirstPaint(QWidget *widget, const char *what);
 
 private:
     QElapsedTimer m_clock;
