@@ -12,7 +12,8 @@
 // (kestova.startup.info) give the moments, and the medians of its steps say
 // where the time goes, also after the paint (libmpv loaded in the
 // background). The shared libraries are counted when each first paint is
-// seen. Under an X server (xvfb-run, QT_QPA_PLATFORM=xcb) as a user's;
+// seen, and in the program once libmpv is loaded too (at its main window's
+// paint the count would race with that loading). Under an X server (xvfb-run, QT_QPA_PLATFORM=xcb) as a user's;
 // offscreen the OpenGL parts are absent.
 //
 //   startup_paint_bench [--rounds R] [--channels N]     (defaults 8, 1000)
@@ -156,7 +157,7 @@ std::optional<Run> runChild(const QString &program, const QStringList &args,
             run.marks[what] = m.captured(2).toDouble();
             run.seen[what] = now;
             run.order.push_back(what);
-            if (what.endsWith(QLatin1String(" painted")))
+            if (what.endsWith(QLatin1String(" painted")) || what == last)
                 run.libraries[what] = sharedLibraries(child.processId());
             done = done || what == last;
         }
@@ -222,7 +223,7 @@ int main(int argc, char **argv)
     // Each step of the program's trace: the time since the mark before it.
     std::vector<QString> steps;
     std::map<QString, std::vector<double>> stepTimes;
-    int splashLibraries = -1, windowLibraries = -1, bareLibraries = -1, buttonsLibraries = -1;
+    int splashLibraries = -1, allLibraries = -1, bareLibraries = -1, buttonsLibraries = -1;
     const QString self = QCoreApplication::applicationFilePath();
     for (int round = 0; round < rounds; ++round) {
         // Until libmpv, loaded in the background once the window is painted,
@@ -232,7 +233,7 @@ int main(int argc, char **argv)
             sequence.push_back(r->marks.at(QStringLiteral("main window painted"))
                                - r->marks.at(QStringLiteral("start-up sequence")));
             splashLibraries = r->libraries.at(QStringLiteral("splash painted"));
-            windowLibraries = r->libraries.at(QStringLiteral("main window painted"));
+            allLibraries = r->libraries.at(QStringLiteral("libmpv loaded"));
             for (std::size_t i = 1; i < r->order.size(); ++i) {
                 if (std::find(steps.begin(), steps.end(), r->order[i]) == steps.end())
                     steps.push_back(r->order[i]);
@@ -255,10 +256,12 @@ int main(int argc, char **argv)
                 "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
                 median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
                 median(splash) / median(bare));
-    std::printf("  start-up sequence to main window painted: %.3f s (%d shared libraries); anchor, "
-                "%d QPushButtons and an OpenGL widget: %.3f s (%d); ratio %.2f (target at most 1.2)\n",
-                median(sequence) / 1000, windowLibraries, channels, median(buttons) / 1000,
-                buttonsLibraries, median(sequence) / median(buttons));
+    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and an "
+                "OpenGL widget: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
+                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries,
+                median(sequence) / median(buttons));
+    std::printf("  shared libraries in the program once libmpv is loaded in the background: %d\n",
+                allLibraries);
     std::printf("  the program's steps, each since the one before (medians, ms):\n");
     for (const QString &step : steps)
         std::printf("    %-22s %7.1f\n", qPrintable(step), median(stepTimes[step]));
