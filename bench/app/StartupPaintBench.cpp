@@ -9,10 +9,17 @@
 //     its first paint.
 // The program runs from a copy in a temporary folder beside its lists, with
 // its settings in a temporary home; its own trace lines
-// (kestova.startup.info) give the moments. Under an X server (xvfb-run,
-// QT_QPA_PLATFORM=xcb) as a user's; offscreen the OpenGL parts are absent.
+// (kestova.startup.info) give the moments, and the medians of its steps say
+// where the time goes, also after the paint (libmpv loaded in the
+// background). The shared libraries are counted when each first paint is
+// seen, and in the program once libmpv is loaded too (at its main window's
+// paint the count would race with that loading). Under an X server (xvfb-run, QT_QPA_PLATFORM=xcb) as a user's;
+// offscreen the OpenGL parts are absent.
 //
 //   startup_paint_bench [--rounds R] [--channels N]     (defaults 8, 1000)
+//   startup_paint_bench --folder DIR [--channels N]
+// The second form only sets up DIR as the runs' program folder (the
+// program, its button library and its lists), for profiling one run by hand.
 
 #include "BenchLists.h"
 
@@ -30,6 +37,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -105,7 +113,8 @@ struct Run
 {
     std::map<QString, double> marks; // the child's own, ms
     std::map<QString, double> seen;  // the parent's, ms since the start
-    int libraries = -1;
+    std::map<QString, int> libraries; // at each "<what> painted"
+    std::vector<QString> order;       // the marks as they came
 };
 
 int sharedLibraries(qint64 pid)
@@ -122,7 +131,7 @@ int sharedLibraries(qint64 pid)
     return int(names.size());
 }
 
-// Runs a child until the line ending in "<last> painted" arrives.
+// Runs a child until the line "<last> <ms>" arrives.
 std::optional<Run> runChild(const QString &program, const QStringList &args,
                             const QProcessEnvironment &env, const QString &last)
 {
@@ -144,12 +153,13 @@ std::optional<Run> runChild(const QString &program, const QStringList &args,
             const QRegularExpressionMatch m = line.match(text);
             if (!m.hasMatch())
                 continue;
-            run.marks[m.captured(1)] = m.captured(2).toDouble();
-            run.seen[m.captured(1)] = now;
-            if (m.captured(1) == last + QLatin1String(" painted")) {
-                run.libraries = sharedLibraries(child.processId());
-                done = true;
-            }
+            const QString what = m.captured(1);
+            run.marks[what] = m.captured(2).toDouble();
+            run.seen[what] = now;
+            run.order.push_back(what);
+            if (what.endsWith(QLatin1String(" painted")) || what == last)
+                run.libraries[what] = sharedLibraries(child.processId());
+            done = done || what == last;
         }
     });
     clock.start();
@@ -182,18 +192,25 @@ int main(int argc, char **argv)
     const int channels = intOption(args, QStringLiteral("--channels"), 1000);
 
     // The program beside its lists in a folder of its own.
-    QTemporaryDir folder, home;
+    QTemporaryDir temporary, home;
+    const qsizetype folderOption = args.indexOf(QStringLiteral("--folder"));
+    const QString folder = folderOption >= 0 && folderOption + 1 < args.size() ? args[folderOption + 1]
+                                                                                : temporary.path();
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/kestova");
-    const QString program = folder.path() + QStringLiteral("/kestova");
+    const QString program = folder + QStringLiteral("/kestova");
+    QDir().mkpath(folder);
     // The button library beside it, where the program looks for it by name.
     for (const QString &library :
          QDir(QCoreApplication::applicationDirPath()).entryList({QStringLiteral("libquorvel.so*")}))
         QFile::link(QCoreApplication::applicationDirPath() + QLatin1Char('/') + library,
-                    folder.path() + QLatin1Char('/') + library);
-    if (!QFile::copy(built, program) || !kestova::bench::writeLists(folder.path(), channels)) {
+                    folder + QLatin1Char('/') + library);
+    QFile::remove(program);
+    if (!QFile::copy(built, program) || !kestova::bench::writeLists(folder, channels)) {
         std::fprintf(stderr, "cannot set up the program folder from %s\n", qPrintable(built));
         return 1;
     }
+    if (folderOption >= 0)
+        return 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
@@ -203,32 +220,50 @@ int main(int argc, char **argv)
     traced.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestova.startup.info=true"));
 
     std::vector<double> splash, bare, sequence, buttons;
-    int kestovaLibraries = -1, bareLibraries = -1;
+    // Each step of the program's trace: the time since the mark before it.
+    std::vector<QString> steps;
+    std::map<QString, std::vector<double>> stepTimes;
+    int splashLibraries = -1, allLibraries = -1, bareLibraries = -1, buttonsLibraries = -1;
     const QString self = QCoreApplication::applicationFilePath();
     for (int round = 0; round < rounds; ++round) {
-        if (const auto r = runChild(program, {}, traced, QStringLiteral("main window"))) {
+        // Until libmpv, loaded in the background once the window is painted,
+        // is there.
+        if (const auto r = runChild(program, {}, traced, QStringLiteral("libmpv loaded"))) {
             splash.push_back(r->seen.at(QStringLiteral("splash painted")));
             sequence.push_back(r->marks.at(QStringLiteral("main window painted"))
                                - r->marks.at(QStringLiteral("start-up sequence")));
-            kestovaLibraries = r->libraries;
+            splashLibraries = r->libraries.at(QStringLiteral("splash painted"));
+            allLibraries = r->libraries.at(QStringLiteral("libmpv loaded"));
+            for (std::size_t i = 1; i < r->order.size(); ++i) {
+                if (std::find(steps.begin(), steps.end(), r->order[i]) == steps.end())
+                    steps.push_back(r->order[i]);
+                stepTimes[r->order[i]].push_back(r->marks.at(r->order[i]) - r->marks.at(r->order[i - 1]));
+            }
         }
-        if (const auto r = runChild(self, {kBare}, env, QStringLiteral("bare"))) {
+        if (const auto r = runChild(self, {kBare}, env, QStringLiteral("bare painted"))) {
             bare.push_back(r->seen.at(QStringLiteral("bare painted")));
-            bareLibraries = r->libraries;
+            bareLibraries = r->libraries.at(QStringLiteral("bare painted"));
         }
         if (const auto r = runChild(self, {kButtons, QString::number(channels)}, env,
-                                    QStringLiteral("buttons")))
+                                    QStringLiteral("buttons painted"))) {
             buttons.push_back(r->marks.at(QStringLiteral("buttons painted")));
+            buttonsLibraries = r->libraries.at(QStringLiteral("buttons painted"));
+        }
     }
     std::printf("Start-up, %d channels, medians of %d interleaved rounds (%zu, %zu, %zu runs)\n",
                 channels, rounds, splash.size(), bare.size(), buttons.size());
     std::printf("  launch to splash painted: %.3f s (%d shared libraries); anchor, a bare Qt "
                 "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
-                median(splash) / 1000, kestovaLibraries, median(bare) / 1000, bareLibraries,
+                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
                 median(splash) / median(bare));
-    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons "
-                "and an OpenGL widget: %.3f s; ratio %.2f (target at most 1.2)\n",
-                median(sequence) / 1000, channels, median(buttons) / 1000,
+    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and an "
+                "OpenGL widget: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
+                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries,
                 median(sequence) / median(buttons));
+    std::printf("  shared libraries in the program once libmpv is loaded in the background: %d\n",
+                allLibraries);
+    std::printf("  the program's steps, each since the one before (medians, ms):\n");
+    for (const QString &step : steps)
+        std::printf("    %-22s %7.1f\n", qPrintable(step), median(stepTimes[step]));
     return 0;
 }

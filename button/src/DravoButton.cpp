@@ -52,14 +52,14 @@ DravoButton::DravoButton(const AmbientProperties &ambient, QWidget *parent)
                 d->mSubClass_NewMessage(hWnd, message, Cancel);
             },
             Qt::DirectConnection);
-    d->mSubClass->SubClassHwnd(this, true);
+    d->mSubClass->SubClassLiveHwnd(*this, true);
     InitProperties();
 }
 
 DravoButton::~DravoButton()
 {
     d->m_pressTimer.stop();
-    d->mSubClass->SubClassHwnd(this, false);
+    d->mSubClass->SubClassLiveHwnd(*this, false);
     d->mSubClass.reset();
     server::objectDestroyed();
 }

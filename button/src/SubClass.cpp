@@ -3,6 +3,7 @@
 #include "QuorvelLogging.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <QWidget>
@@ -150,8 +151,13 @@ bool sameMessage(const WindowMessage &a, const WindowMessage &b)
     return a.uMsg == b.uMsg && a.wParam == b.wParam && a.lParam == b.lParam;
 }
 
+// A window property: a dynamic property of the widget. Looked for among
+// the dynamic properties first (a widget has few): QObject::property()
+// searches every property the classes declare before them.
 quintptr propertyValue(const QObject *o, const char *name)
 {
+    if (!o->dynamicPropertyNames().contains(QByteArrayView(name)))
+        return 0;
     return o->property(name).value<quintptr>();
 }
 
@@ -193,15 +199,26 @@ bool clsSubClass::isWindow(const QWidget *hWnd) const
 
 bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
 {
-    const qintptr h = handleOf(hWnd);
     if (!isWindow(hWnd)) {
+        const qintptr h = handleOf(hWnd);
         qCInfo(lcQuorvel) << "hook:" << reinterpret_cast<const void *>(h)
                           << "is not a live widget; dropped from the hooked-window list";
         RemoveHwnd(h);
         return false;
     }
+    return subClassLive(hWnd, bSubClass);
+}
+
+bool clsSubClass::SubClassLiveHwnd(QWidget &hWnd, bool bSubClass)
+{
+    return subClassLive(&hWnd, bSubClass);
+}
+
+bool clsSubClass::subClassLive(QWidget *hWnd, bool bSubClass)
+{
+    const qintptr h = handleOf(hWnd);
     bool result = false;
-    const quintptr old = propertyValue(hWnd, kOldProcProperty);
+    const quintptr old = hookProperty(hWnd, kOldProcProperty);
     if (bSubClass) {
         if (old != 0) {
             qCInfo(lcQuorvel) << "hook:" << hWnd << "is hooked already";
@@ -211,11 +228,14 @@ bool clsSubClass::SubClassHwnd(QWidget *hWnd, bool bSubClass)
         hWnd->setProperty(kObjAddrProperty, QVariant::fromValue(quintptr(this)));
         hWnd->installEventFilter(this);
         AddHwnd(h, hWnd);
+        HookedWindow &entry = m_hooked[std::size_t(FindHwnd(h))];
+        entry.oldProc = kPreviousProcedure;
+        entry.objAddr = quintptr(this);
         return true;
     }
     if (old != 0) {
         // Put the widget's own handling back, whichever object hooked it.
-        if (auto *owner = reinterpret_cast<QObject *>(propertyValue(hWnd, kObjAddrProperty)))
+        if (auto *owner = reinterpret_cast<QObject *>(hookProperty(hWnd, kObjAddrProperty)))
             hWnd->removeEventFilter(owner);
         result = true;
     } else {
@@ -248,10 +268,31 @@ bool clsSubClass::eventFilter(QObject *watched, QEvent *event)
     return HandleMessage(static_cast<QWidget *>(watched), event);
 }
 
+quintptr clsSubClass::hookProperty(QWidget *hWnd, const char *name) const
+{
+    const int i = FindHwnd(handleOf(hWnd));
+    if (i == 0 || m_hooked[i].widget != hWnd)
+        return propertyValue(hWnd, name);
+    return qstrcmp(name, kOldProcProperty) == 0 ? m_hooked[i].oldProc : m_hooked[i].objAddr;
+}
+
+void clsSubClass::noteHookProperty(QWidget *hWnd, const QByteArray &name)
+{
+    const int i = FindHwnd(handleOf(hWnd));
+    if (i == 0 || m_hooked[i].widget != hWnd)
+        return;
+    if (name == kOldProcProperty)
+        m_hooked[i].oldProc = propertyValue(hWnd, kOldProcProperty);
+    else if (name == kObjAddrProperty)
+        m_hooked[i].objAddr = propertyValue(hWnd, kObjAddrProperty);
+}
+
 bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
 {
+    if (event->type() == QEvent::DynamicPropertyChange)
+        noteHookProperty(hWnd, static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName());
     // A widget that lost its object address gets no message at all.
-    if (propertyValue(hWnd, kObjAddrProperty) == 0)
+    if (hookProperty(hWnd, kObjAddrProperty) == 0)
         return true;
 
     bool leaveRequested = false;
@@ -270,7 +311,7 @@ bool clsSubClass::HandleMessage(QWidget *hWnd, QEvent *event)
     Q_EMIT NewMessage(hWnd, message, cancel);
     if (cancel || !self || !window)
         return true;
-    if (propertyValue(hWnd, kOldProcProperty) == 0)
+    if (hookProperty(hWnd, kOldProcProperty) == 0)
         return true;
     if (sameMessage(message, original))
         return false;

@@ -73,6 +73,11 @@ public:
     // has ended, which is then dropped from the list without being touched;
     // hooking fails on a widget already hooked, by this or another object.
     bool SubClassHwnd(QWidget *hWnd, bool bSubClass);
+    // The same for a widget the caller knows to be alive (a control's own
+    // window): it is not looked for among all the application's widgets, a
+    // search as long as their number, which made a window of a thousand
+    // buttons quadratic to build.
+    bool SubClassLiveHwnd(QWidget &hWnd, bool bSubClass);
 
     // Asks for one MouseLeave message when the pointer next leaves the
     // hooked widget (the platform's leave tracking).
@@ -103,17 +108,28 @@ private:
 
     // Whether hWnd is a live widget, found without dereferencing it.
     bool isWindow(const QWidget *hWnd) const;
+    // SubClassHwnd's work once hWnd is known to be alive.
+    bool subClassLive(QWidget *hWnd, bool bSubClass);
     void AddHwnd(qintptr h, QWidget *w);
     void RemoveHwnd(qintptr h);
     int FindHwnd(qintptr h) const;
     int FindFreeSlot() const;
 
-    // An entry of the hooked-window list: its handle, and the widget behind
-    // it through a guarded pointer that turns null when the widget ends.
+    // A window property of a hooked widget as last set: kept here from the
+    // widget's property-change events (which pass the hook like any other),
+    // because every event asks for it and a look-up by name is slow.
+    quintptr hookProperty(QWidget *hWnd, const char *name) const;
+    void noteHookProperty(QWidget *hWnd, const QByteArray &name);
+
+    // An entry of the hooked-window list: its handle, the widget behind it
+    // through a guarded pointer that turns null when the widget ends, and
+    // its two window properties.
     struct HookedWindow
     {
         qintptr handle = 0;
         QPointer<QWidget> widget;
+        quintptr oldProc = 0;
+        quintptr objAddr = 0;
     };
     std::vector<HookedWindow> m_hooked{HookedWindow{}};
     std::vector<QPointer<QWidget>> m_leaveRequests;

@@ -1,5 +1,6 @@
 #include "app/KestovaProgram.h"
 
+#include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/OpenFile.h"
@@ -14,17 +15,31 @@
 #include "app/CatalogueInstall.h"
 #include "app/DesktopIntegration.h"
 #include "app/ExternalOpen.h"
+#include "app/FirstPaint.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/MessageBoxQuestion.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 
 namespace kestova {
+
+namespace {
+
+// A main window that is not painted by then (kept minimised) gets what
+// waits for its first paint all the same.
+constexpr int LatestAfterShowMs = 1000;
+// The program's icon comes before the start-up sequence's windows, painted
+// splash or not.
+constexpr int IconLatestMs = 400;
+
+} // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
     : m_programDirectory(programDirectory)
@@ -34,6 +49,7 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
 {
+    m_startupTrace.mark("players made");
     // Channel lists may name clips relative to the program directory.
     m_tvPlayer->setBaseDirectory(programDirectory);
     m_tvPlayer2->setBaseDirectory(programDirectory);
@@ -46,9 +62,21 @@ KestovaProgram::~KestovaProgram() = default;
 
 void KestovaProgram::start()
 {
-    m_startupTrace.watchFirstPaint(m_startForm.get(), "splash");
+    afterFirstPaint(
+        *m_startForm,
+        [this](bool painted) {
+            if (painted)
+                m_startupTrace.mark("splash painted");
+            // The program's icon, drawn from its SVG at every size the window
+            // system keeps, held up the splash's first paint by milliseconds:
+            // the splash shows none (a splash has no place in a task bar), the
+            // windows after it do.
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/kestova.svg")));
+        },
+        IconLatestMs);
     m_startForm->load();
     m_startForm->show();
+    m_startupTrace.mark("splash shown");
 }
 
 TVscreen &KestovaProgram::loadMainWindow()
@@ -59,20 +87,17 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
+    m_startupTrace.mark("main window made");
     m_window->load();
+    m_startupTrace.mark("main window laid out");
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
-    auto *pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
-    auto *channels = new ChannelNavigator(*m_window);
-    new KeyboardShortcuts(*m_window, *channels);
+    m_pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    m_channels = new ChannelNavigator(*m_window);
+    new KeyboardShortcuts(*m_window, *m_channels);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
-
-    // The desktop's media controls, and no screen saver while a picture plays.
-    auto *desktop = new DesktopIntegration({*m_window, *channels, m_catalogue, *pointerWidgets, m_volume},
-                                           m_window.get());
-    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &desktop->controls(), &MediaControls::mediaOpened);
 
     TVscreenOnline::Program online;
     online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
@@ -131,16 +156,45 @@ void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
     loadChannelCatalogue(*m_window, m_catalogue, programDirectory, m_localeRule);
 }
 
+void KestovaProgram::startupStepDone(const char *step)
+{
+    m_startupTrace.mark(step);
+}
+
 void KestovaProgram::showMainWindow()
 {
-    m_startupTrace.watchFirstPaint(m_window.get(), "main window");
+    // One watch for the trace and the rest, so the trace's mark comes first.
+    afterFirstPaint(
+        *m_window,
+        [this](bool painted) {
+            if (painted)
+                m_startupTrace.mark("main window painted");
+            startAfterFirstPaint();
+        },
+        LatestAfterShowMs);
     m_window->show();
     m_window->activateWindow();
     m_window->raise();
-    // The command line's inputs once the window is up and the start-up's
-    // handler has returned.
+    m_startupTrace.mark("main window shown");
+}
+
+void KestovaProgram::startAfterFirstPaint()
+{
+    // The desktop's media controls, and no screen saver while a picture plays.
+    m_desktop = new DesktopIntegration({*m_window, *m_channels, m_catalogue, *m_pointerWidgets, m_volume},
+                                       m_window.get());
+    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &m_desktop->controls(), &MediaControls::mediaOpened);
+    m_startupTrace.mark("desktop integration");
+
+    m_mpvPreload = std::make_unique<MpvLibraryPreload>();
+    QObject::connect(m_mpvPreload.get(), &MpvLibraryPreload::finished, m_window.get(),
+                     [this](bool loaded) { m_startupTrace.mark(loaded ? "libmpv loaded" : "libmpv not loaded"); });
+    m_mpvPreload->start();
+
+    // The start-up's handler has long returned; the media controls see
+    // what the inputs start.
     if (!m_startInputs.isEmpty())
-        QTimer::singleShot(0, m_window.get(), [this] { openInputs(std::exchange(m_startInputs, {})); });
+        openInputs(std::exchange(m_startInputs, {}));
 }
 
 } // namespace kestova

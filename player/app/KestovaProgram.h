@@ -14,12 +14,16 @@
 
 namespace kestova {
 
+class ChannelNavigator;
+class DesktopIntegration;
 class ExternalOpen;
 class MessageBoxPresenter;
 class MessageBoxQuestion;
+class MpvLibraryPreload;
 class MpvRealControl;
 class MpvWmpControl;
 class OpenFile;
+class PointerWidgets;
 class RealControl;
 class WmpControl;
 class QtFileDialogs;
@@ -48,9 +52,10 @@ public:
 
     TVscreen &loadMainWindow() override;
     void showMainWindow() override;
+    void startupStepDone(const char *step) override;
 
     // Files and URLs from the command line, opened once the start-up has
-    // shown the main window.
+    // shown the main window and it has been painted.
     void openWhenStarted(const QStringList &inputs);
     // Media plays as confirmed in the open-media dialog, playlists are
     // offered for import (see ExternalOpen). Drops on the window come here.
@@ -62,6 +67,10 @@ public:
     RealControl &TVPlayer2() const;
 
 private:
+    // What the main window's first look does not need: the desktop's media
+    // controls, libmpv loaded beside the running window, the command line's
+    // inputs.
+    void startAfterFirstPaint();
     // The list reading and catalogue build again, as after a list update.
     void rebuildCatalogue(const QString &programDirectory);
     // The input in the dialog's text field, confirmed with its option.
@@ -69,21 +78,24 @@ private:
 
     // Where the list files are read from; the list update may move it to
     // the per-user folder when the program's own folder is read-only.
+    StartupTrace m_startupTrace; // made first: it times the players and windows
     QString m_programDirectory;
     const LocaleRule m_localeRule;
     ChannelCatalogue m_catalogue;
     VolumeState m_volume;
     PointerState m_pointer;
     QString m_programVersion;
-    StartupTrace m_startupTrace; // made before the players and windows it times
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
     std::unique_ptr<MpvRealControl> m_tvPlayer2;
     std::unique_ptr<StartForm> m_startForm;
     std::unique_ptr<TVscreen> m_window;
-    TVscreenPlayback *m_playback = nullptr; // a child of m_window
-    TVscreenOnline *m_online = nullptr;     // a child of m_window
+    TVscreenPlayback *m_playback = nullptr;     // a child of m_window
+    TVscreenOnline *m_online = nullptr;         // a child of m_window
+    ChannelNavigator *m_channels = nullptr;     // a child of m_window
+    PointerWidgets *m_pointerWidgets = nullptr; // a child of m_window
+    DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
     // Boxes over the window, and what opens inputs from outside with them.
@@ -91,6 +103,7 @@ private:
     std::unique_ptr<MessageBoxQuestion> m_questions;
     std::unique_ptr<ExternalOpen> m_externalOpen;
     QStringList m_startInputs;
+    std::unique_ptr<MpvLibraryPreload> m_mpvPreload; // its end waits for the loading
 };
 
 } // namespace kestova

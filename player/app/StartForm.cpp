@@ -129,11 +129,13 @@ void StartForm::runStartupSequence()
 {
     m_timer1.stop(); // the sequence runs exactly once
     TVscreen &window = m_host.loadMainWindow();
+    m_host.startupStepDone("main window loaded");
 
     m_settings.setString(QStringLiteral("Path"), m_programDirectory);
     m_settings.sync();
 
     const ChannelLists lists = loadChannelCatalogue(window, m_targets.catalogue, m_programDirectory, m_rule);
+    m_host.startupStepDone("catalogue built");
     if (!lists.usable) {
         // An unusable scrambled list: the window opens empty, and none of the
         // start values below are set.
@@ -149,6 +151,7 @@ void StartForm::runStartupSequence()
     m_targets.volume.VolumeLevel = 50;
     m_targets.volume.RealMuted = m_tvPlayer2.GetMute();
     m_targets.ProgramVersion = ProgramVersionText;
+    m_host.startupStepDone("start values set");
 
     hide();
     m_host.showMainWindow();

@@ -24,6 +24,8 @@ public:
     virtual ~StartupHost() = default;
     virtual TVscreen &loadMainWindow() = 0;
     virtual void showMainWindow() = 0;
+    // The sequence has done the step named (for the start-up trace).
+    virtual void startupStepDone(const char * /*step*/) {}
 };
 
 // What the start-up sequence fills in for the rest of the program; all of it

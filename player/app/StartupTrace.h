@@ -2,31 +2,23 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QObject>
-
-class QWidget;
 
 namespace kestova {
 
-// Where the time of the start-up goes: the moments the splash and the main
-// window are first painted and the start-up sequence begins, in
+// Where the time of the start-up goes: the moments of its steps (the splash
+// and the main window first painted, the start-up sequence's parts), in
 // milliseconds since the program object was made. Silent unless asked for
 // (QT_LOGGING_RULES="kestova.startup.info=true"); the start-up benchmark
 // reads these lines.
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
-class StartupTrace final : public QObject
+class StartupTrace final
 {
 public:
     StartupTrace();
 
     // Logs "<what> <ms>" now.
     void mark(const char *what);
-    // Logs "<what> painted <ms>" once the widget's first paint is done.
-    void watchFirstPaint(QWidget *widget, const char *what);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QElapsedTimer m_clock;

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 
 #include <clocale>
 #include <cstdio>
@@ -39,7 +38,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.kestova.Kestova"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/kestova.svg")));
 
     kestova::KestovaProgram program(kestova::programDirectory());
     program.openWhenStarted(line.inputs);

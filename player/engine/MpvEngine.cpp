@@ -7,7 +7,6 @@
 
 #include <QMetaObject>
 
-#include <mpv/client.h>
 
 namespace kestova {
 
@@ -27,7 +26,7 @@ MpvEngine::~MpvEngine()
     // render side then frees its context, and the last holder of the
     // handle destroys it.
     if (mpv_handle *h = m_handle->handle())
-        mpv_set_wakeup_callback(h, nullptr, nullptr);
+        m_handle->mpv().setWakeupCallback(h, nullptr, nullptr);
 }
 
 bool MpvEngine::ensureStarted()
@@ -59,10 +58,10 @@ void MpvEngine::onStarted()
 {
     mpv_handle *h = m_handle->handle();
     setLogLevel(m_logLevel);
-    observeProperties(h);
+    observeProperties(m_handle->mpv(), h);
     for (const auto &[name, value] : std::exchange(m_pending, {}))
         setProperty(name.constData(), value);
-    mpv_set_wakeup_callback(h, &MpvEngine::onWakeup, this);
+    m_handle->mpv().setWakeupCallback(h, &MpvEngine::onWakeup, this);
 }
 
 void MpvEngine::setLogLevel(const QByteArray &level)
@@ -70,7 +69,7 @@ void MpvEngine::setLogLevel(const QByteArray &level)
     m_logLevel = level;
     if (mpv_handle *h = m_handle->handle()) {
         const bool verbose = level == "warn" && lcEngine().isDebugEnabled();
-        mpv_request_log_messages(h, verbose ? "v" : m_logLevel.constData());
+        m_handle->mpv().requestLogMessages(h, verbose ? "v" : m_logLevel.constData());
     }
 }
 
@@ -86,7 +85,7 @@ void MpvEngine::drainEvents()
 {
     m_drainQueued = false;
     while (mpv_handle *h = m_handle->handle()) {
-        const mpv_event *event = mpv_wait_event(h, 0);
+        const mpv_event *event = m_handle->mpv().waitEvent(h, 0);
         if (event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_SHUTDOWN)
             return;
         // Everything is copied out of the event before a signal goes: a slot
@@ -182,11 +181,11 @@ bool MpvEngine::command(const QStringList &args, Reply onReply)
         argv.push_back(a.constData());
     argv.push_back(nullptr);
     const quint64 id = expect(std::move(onReply));
-    const int rc = mpv_command_async(m_handle->handle(), id, argv.data());
+    const int rc = m_handle->mpv().commandAsync(m_handle->handle(), id, argv.data());
     if (rc < 0) {
         m_replies.remove(id);
         qCDebug(lcEngine).noquote()
-            << objectName() << "command not queued:" << args << mpv_error_string(rc);
+            << objectName() << "command not queued:" << args << errorString(rc);
         return false;
     }
     return true;
@@ -200,11 +199,11 @@ void MpvEngine::setProperty(const char *name, const QVariant &value)
             if (error < 0)
                 qCDebug(lcEngine).noquote().nospace()
                     << objectName() << " property " << name << " not set to "
-                    << value.toString() << ": " << mpv_error_string(error);
+                    << value.toString() << ": " << errorString(error);
         };
         const quint64 id = expect(std::move(refused));
         MpvNode node(value);
-        if (mpv_set_property_async(h, id, name, MPV_FORMAT_NODE, node.get()) < 0)
+        if (m_handle->mpv().setPropertyAsync(h, id, name, MPV_FORMAT_NODE, node.get()) < 0)
             m_replies.remove(id);
         return;
     }
@@ -217,12 +216,17 @@ void MpvEngine::setProperty(const char *name, const QVariant &value)
     m_pending.emplace_back(QByteArray(name), value);
 }
 
+const char *MpvEngine::errorString(int error) const
+{
+    return m_handle->mpv().errorString(error);
+}
+
 bool MpvEngine::getProperty(const char *name, Reply onReply)
 {
     if (!ensureStarted())
         return false;
     const quint64 id = expect(std::move(onReply));
-    if (mpv_get_property_async(m_handle->handle(), id, name, MPV_FORMAT_NODE) < 0) {
+    if (m_handle->mpv().getPropertyAsync(m_handle->handle(), id, name, MPV_FORMAT_NODE) < 0) {
         m_replies.remove(id);
         return false;
     }

@@ -66,6 +66,9 @@ public:
     // (and no reply) when the request could not be made.
     bool getProperty(const char *name, Reply onReply);
 
+    // libmpv's text for one of its error codes (the engine has started).
+    const char *errorString(int error) const;
+
     // The observed properties as last reported.
     const MpvPropertyCache &cache() const { return m_cache; }
 

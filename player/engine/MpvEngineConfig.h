@@ -19,6 +19,9 @@ struct MpvEngineConfig
     double networkTimeoutSeconds = 10;
     // Probe network sources briefly, so live streams start fast.
     bool shortNetworkProbe = true;
+    // The libmpv file to load with the first handle; empty: the system's
+    // (see MpvLibrary).
+    QString library;
 };
 
 } // namespace kestova

@@ -8,8 +8,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
-#include <mpv/client.h>
-
 namespace kestova {
 
 namespace {
@@ -72,7 +70,7 @@ MpvHandleManager::~MpvHandleManager()
 {
     // Every render context holds this object, so none is left here.
     if (m_handle)
-        mpv_terminate_destroy(m_handle);
+        mpv().terminateDestroy(m_handle);
 }
 
 bool MpvHandleManager::rendersVideo() const
@@ -86,15 +84,22 @@ bool MpvHandleManager::ensureStarted()
         return true;
     if (m_failed)
         return false;
-    m_handle = mpv_create();
+    if (!m_library)
+        m_library = std::make_unique<MpvLibrary>(m_config.library);
+    if (!m_library->isLoaded()) {
+        m_failed = true;
+        qCWarning(lcEngine).noquote() << "libmpv:" << m_library->errorString() << "- nothing can be played";
+        return false;
+    }
+    m_handle = mpv().create();
     if (!m_handle) {
         m_failed = true;
         qCWarning(lcEngine, "libmpv: cannot create a player");
         return false;
     }
-    if (!applyOptions() || mpv_initialize(m_handle) < 0) {
+    if (!applyOptions() || mpv().initialize(m_handle) < 0) {
         qCWarning(lcEngine, "libmpv: cannot initialise the player");
-        mpv_terminate_destroy(m_handle);
+        mpv().terminateDestroy(m_handle);
         m_handle = nullptr;
         m_failed = true;
         return false;
@@ -107,10 +112,10 @@ bool MpvHandleManager::applyOptions()
 {
     bool complete = true;
     auto set = [&](const char *name, const QByteArray &value, bool required) {
-        const int rc = mpv_set_option_string(m_handle, name, value.constData());
+        const int rc = mpv().setOptionString(m_handle, name, value.constData());
         if (rc < 0) {
             qCWarning(lcEngine, "libmpv: option %s=%s refused: %s", name, value.constData(),
-                      mpv_error_string(rc));
+                      mpv().errorString(rc));
             if (required)
                 complete = false; // never run without the hardening
         }

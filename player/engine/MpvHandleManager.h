@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/MpvEngineConfig.h"
+#include "engine/MpvLibrary.h"
 
 #include <QObject>
+
+#include <memory>
 
 struct mpv_handle;
 
@@ -13,7 +16,8 @@ namespace kestova {
 // and the render side (the video widget's render context). Whoever lets go
 // last destroys it, so a render context can never outlive its handle. The
 // handle is made on first use, with options hardened for URLs from
-// untrusted lists.
+// untrusted lists; libmpv itself is loaded then too (MpvLibrary), and its
+// functions are reached through mpv().
 class MpvHandleManager final : public QObject
 {
     Q_OBJECT
@@ -27,11 +31,14 @@ public:
     // can be had here. Known before the handle exists.
     bool rendersVideo() const;
 
-    // Creates and initialises the handle if needed; false when libmpv could
-    // not be set up (every later call then fails at once).
+    // Loads libmpv, creates and initialises the handle if needed; false when
+    // libmpv could not be loaded or set up (logged once, as a warning; every
+    // later call then fails at once).
     bool ensureStarted();
     bool isStarted() const { return m_handle != nullptr; }
     mpv_handle *handle() const { return m_handle; }
+    // libmpv's functions; only once started.
+    const MpvFunctions &mpv() const { return m_library->functions(); }
 
     // The render side reports its render context here, so the engine learns
     // of it without knowing the widget.
@@ -47,6 +54,7 @@ private:
     bool applyOptions();
 
     MpvEngineConfig m_config;
+    std::unique_ptr<MpvLibrary> m_library; // outlives m_handle
     mpv_handle *m_handle = nullptr;
     bool m_failed = false;
     bool m_renderContext = false;

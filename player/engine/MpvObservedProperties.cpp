@@ -1,5 +1,6 @@
 #include "engine/MpvObservedProperties.h"
 
+#include "engine/MpvLibrary.h"
 #include "engine/MpvProperties.h"
 
 #include <type_traits>
@@ -77,10 +78,10 @@ std::span<const MpvObservedProperty> observedProperties()
     return kObserved;
 }
 
-void observeProperties(mpv_handle *handle)
+void observeProperties(const MpvFunctions &mpv, mpv_handle *handle)
 {
     for (std::size_t i = 0; i < std::size(kObserved); ++i)
-        mpv_observe_property(handle, i, kObserved[i].name, kObserved[i].format);
+        mpv.observeProperty(handle, i, kObserved[i].name, kObserved[i].format);
 }
 
 std::optional<MpvProperty> storePropertyChange(MpvPropertyCache &cache, std::uint64_t replyUserdata,

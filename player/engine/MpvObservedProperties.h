@@ -9,6 +9,8 @@
 
 namespace kestova {
 
+struct MpvFunctions;
+
 // One property the engine observes from the start: its name, the format
 // libmpv delivers it in, and the handler that stores a delivered value
 // (nullptr: unavailable) in the cache.
@@ -25,7 +27,7 @@ struct MpvObservedProperty
 std::span<const MpvObservedProperty> observedProperties();
 
 // Observes every property of the table on the handle.
-void observeProperties(mpv_handle *handle);
+void observeProperties(const MpvFunctions &mpv, mpv_handle *handle);
 
 // Stores a property change (an MPV_EVENT_PROPERTY_CHANGE with its
 // reply_userdata) in the cache; which property it was, or none for a change

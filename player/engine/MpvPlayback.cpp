@@ -147,7 +147,7 @@ bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
     auto taken = [this, network, replaces, medium](int error, const QVariant &result) {
         if (error < 0) {
             qCDebug(lcEngine).noquote()
-                << objectName() << "load failed:" << mpv_error_string(error);
+                << objectName() << "load failed:" << m_engine.errorString(error);
             if (replaces && medium == m_medium)
                 refuse(QStringLiteral("the player could not take the source"));
             return;

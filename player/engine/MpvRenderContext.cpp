@@ -40,14 +40,14 @@ bool MpvRenderContext::create(ProcAddress procAddress, QObject *receiver,
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_context, m_handle->handle(), params) < 0) {
+    if (m_handle->mpv().renderContextCreate(&m_context, m_handle->handle(), params) < 0) {
         m_context = nullptr;
         qCWarning(lcEngine, "libmpv: cannot create the OpenGL render context");
         return false;
     }
     m_receiver = receiver;
     m_onUpdate = std::move(onUpdate);
-    mpv_render_context_set_update_callback(m_context, &MpvRenderContext::onUpdate, this);
+    m_handle->mpv().renderContextSetUpdateCallback(m_context, &MpvRenderContext::onUpdate, this);
     m_handle->setRenderContextPresent(true);
     return true;
 }
@@ -57,8 +57,8 @@ void MpvRenderContext::free()
     if (!m_context)
         return;
     // Returns once a callback in progress has finished.
-    mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
-    mpv_render_context_free(m_context);
+    m_handle->mpv().renderContextSetUpdateCallback(m_context, nullptr, nullptr);
+    m_handle->mpv().renderContextFree(m_context);
     m_context = nullptr;
     m_receiver = nullptr;
     m_onUpdate = nullptr;
@@ -74,7 +74,7 @@ void MpvRenderContext::onUpdate(void *self)
 
 bool MpvRenderContext::frameWanted()
 {
-    return m_context && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME);
+    return m_context && (m_handle->mpv().renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
 }
 
 void MpvRenderContext::render(int framebufferObject, int width, int height)
@@ -91,7 +91,7 @@ void MpvRenderContext::render(int framebufferObject, int width, int height)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_context, params);
+    m_handle->mpv().renderContextRender(m_context, params);
 }
 
 } // namespace kestova

@@ -6,6 +6,8 @@
 
 #include "MediaSuite.h"
 #include "app/DesktopIntegration.h"
+#include "app/KestovaProgram.h"
+#include "mainwindow/TVscreen.h"
 #include "mainwindow/ChannelNavigator.h"
 #include "playback/PlayerWindow.h"
 
@@ -165,6 +167,21 @@ TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
     QTest::qWait(1500); // two clock ticks
     EXPECT_FALSE(w.wmp.hasVideo());
     EXPECT_TRUE(screenSaver.calls.isEmpty()) << screenSaver.calls.join(" | ").toStdString();
+}
+
+// The program as main() assembles it puts its media controls on the bus
+// once its main window is painted, before it opens the command line's
+// inputs, so they show what the command line opened.
+TEST_F(DesktopIntegrationSuite, TheProgramsMediaControlsShowWhatItsCommandLineOpened)
+{
+    QTemporaryDir dir; // no list files: the window opens without channels
+    KestovaProgram program(dir.path());
+    program.openWhenStarted({media->url("clip.mp4")});
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.mainWindow() && program.mainWindow()->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerctl({"status"}) == QString("Playing"); }, kPlayTimeoutMs))
+        << program.mainWindow()->controls().info->text().toStdString();
+    EXPECT_EQ(playerctl({"metadata", "title"}), QString("clip.mp4"));
 }
 
 #include "DesktopIntegrationTest.moc"

@@ -175,6 +175,15 @@ TEST_F(ProgramOpens, APlaylistOnTheCommandLineIsOfferedAndItsChannelsShow)
     }
 }
 
+// The program's icon is set once the splash is painted, so the splash does
+// not wait for it; the main window has it.
+TEST_F(ProgramOpens, TheMainWindowCarriesTheProgramsIcon)
+{
+    const auto program = start({});
+    EXPECT_FALSE(program->mainWindow()->windowIcon().isNull());
+    EXPECT_FALSE(program->mainWindow()->windowIcon().pixmap(QSize(32, 32)).isNull());
+}
+
 TEST_F(ProgramOpens, AFileDroppedOnTheWindowPlays)
 {
     const auto program = start({});

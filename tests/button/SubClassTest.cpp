@@ -44,40 +44,57 @@ void sendPress(QWidget &w, QEvent::Type type = QEvent::MouseButtonPress, QPointF
     QCoreApplication::sendEvent(&w, &e);
 }
 
+// The two ways in: any widget pointer, or a widget the caller knows to be
+// alive (a control's own window); both hook and unhook alike.
+using Hook = bool (*)(clsSubClass &, QWidget &, bool);
+const std::pair<const char *, Hook> kEntryPoints[] = {
+    {"SubClassHwnd", [](clsSubClass &h, QWidget &w, bool on) { return h.SubClassHwnd(&w, on); }},
+    {"SubClassLiveHwnd", [](clsSubClass &h, QWidget &w, bool on) { return h.SubClassLiveHwnd(w, on); }},
+};
+
 TEST(SubClass, HookMarksTheWidgetAndUnhookRestoresIt)
 {
-    RecordingWidget w;
-    clsSubClass hook;
-    int messages = 0;
-    QObject::connect(&hook, &clsSubClass::NewMessage,
-                     [&](QWidget *, WindowMessage &, bool &) { ++messages; });
+    for (const auto &[name, subClass] : kEntryPoints) {
+        SCOPED_TRACE(name);
+        RecordingWidget w;
+        clsSubClass hook;
+        int messages = 0;
+        QObject::connect(&hook, &clsSubClass::NewMessage,
+                         [&](QWidget *, WindowMessage &, bool &) { ++messages; });
 
-    ASSERT_TRUE(hook.SubClassHwnd(&w, true));
-    EXPECT_TRUE(isHooked(w));
-    EXPECT_EQ(w.property(clsSubClass::kObjAddrProperty).value<quintptr>(), quintptr(&hook));
-    sendPress(w);
-    EXPECT_EQ(messages, 1);
-    EXPECT_EQ(w.seen, std::vector<std::string>{"press 1 7,9"});
+        ASSERT_TRUE(subClass(hook, w, true));
+        EXPECT_TRUE(isHooked(w));
+        EXPECT_EQ(w.property(clsSubClass::kObjAddrProperty).value<quintptr>(), quintptr(&hook));
+        EXPECT_EQ(hook.hookedList(), (std::vector<qintptr>{0, clsSubClass::handleOf(&w)}));
+        sendPress(w);
+        EXPECT_EQ(messages, 1);
+        EXPECT_EQ(w.seen, std::vector<std::string>{"press 1 7,9"});
 
-    EXPECT_TRUE(hook.SubClassHwnd(&w, false));
-    EXPECT_FALSE(isHooked(w));
-    sendPress(w);
-    EXPECT_EQ(messages, 1);           // no longer seen by the hook
-    EXPECT_EQ(w.seen.size(), 2u);     // but the widget still works
-    EXPECT_FALSE(hook.SubClassHwnd(&w, false)); // not hooked any more
+        EXPECT_TRUE(subClass(hook, w, false));
+        EXPECT_FALSE(isHooked(w));
+        EXPECT_EQ(hook.hookedList(), std::vector<qintptr>{0});
+        sendPress(w);
+        EXPECT_EQ(messages, 1);             // no longer seen by the hook
+        EXPECT_EQ(w.seen.size(), 2u);       // but the widget still works
+        EXPECT_FALSE(subClass(hook, w, false)); // not hooked any more
+    }
 }
 
 TEST(SubClass, SecondHookOfTheSameWidgetFails)
 {
-    QWidget w;
-    clsSubClass first;
-    clsSubClass second;
-    ASSERT_TRUE(first.SubClassHwnd(&w, true));
-    EXPECT_FALSE(first.SubClassHwnd(&w, true));
-    EXPECT_FALSE(second.SubClassHwnd(&w, true));
-    EXPECT_EQ(w.property(clsSubClass::kObjAddrProperty).value<quintptr>(), quintptr(&first));
-    EXPECT_EQ(second.hookedList().size(), 1u);
-    EXPECT_FALSE(second.SubClassHwnd(nullptr, true));
+    for (const auto &[name, subClass] : kEntryPoints) {
+        SCOPED_TRACE(name);
+        QWidget w;
+        clsSubClass first;
+        clsSubClass second;
+        ASSERT_TRUE(subClass(first, w, true));
+        EXPECT_FALSE(subClass(first, w, true));
+        EXPECT_FALSE(subClass(second, w, true));
+        EXPECT_EQ(w.property(clsSubClass::kObjAddrProperty).value<quintptr>(), quintptr(&first));
+        EXPECT_EQ(second.hookedList().size(), 1u);
+    }
+    clsSubClass hook;
+    EXPECT_FALSE(hook.SubClassHwnd(nullptr, true));
 }
 
 TEST(SubClass, FreedSlotsAreReusedAndTheLastOneShrinksTheList)
@@ -215,14 +232,36 @@ TEST(SubClass, RewrittenMessagesReachTheWidgetInTheirNewForm)
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Msg::RButtonDown), 0);
 }
 
-TEST(SubClass, AWidgetWithoutItsObjectAddressGetsNoMessages)
+// The window properties decide each message as they stand, whoever changed
+// them: without the object address nothing reaches the hook or the widget;
+// without the previous procedure the hook sees the message, the widget does
+// not. Put back, they let messages through again.
+TEST(SubClass, AWidgetsWindowPropertiesDecideWhereItsMessagesGo)
 {
-    RecordingWidget w;
-    clsSubClass hook;
-    hook.SubClassHwnd(&w, true);
-    w.setProperty(clsSubClass::kObjAddrProperty, QVariant());
-    sendPress(w);
-    EXPECT_TRUE(w.seen.empty());
+    const struct {
+        const char *removed;
+        int hookSees;
+    } cases[] = {{clsSubClass::kObjAddrProperty, 0}, {clsSubClass::kOldProcProperty, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.removed);
+        RecordingWidget w;
+        clsSubClass hook;
+        int presses = 0;
+        QObject::connect(&hook, &clsSubClass::NewMessage, [&](QWidget *, WindowMessage &m, bool &) {
+            presses += m.uMsg == Msg::LButtonDown;
+        });
+        hook.SubClassHwnd(&w, true);
+        const QVariant value = w.property(c.removed);
+        w.setProperty(c.removed, QVariant());
+        sendPress(w);
+        EXPECT_TRUE(w.seen.empty());
+        EXPECT_EQ(presses, c.hookSees);
+
+        w.setProperty(c.removed, value);
+        sendPress(w);
+        EXPECT_EQ(w.seen.size(), 1u);
+        EXPECT_EQ(presses, c.hookSees + 1);
+    }
 }
 
 TEST(SubClass, LeaveIsReportedOnlyAfterARequestAndOnlyOnce)
