@@ -7,6 +7,7 @@
 #include "catalogue/ChannelListFormat.h"
 #include "mainwindow/TVscreen.h"
 #include "support/LocalHttpServer.h"
+#include "support/PointerMove.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -77,8 +78,7 @@ void click(QWidget *control)
 {
     QWidget *top = control->window();
     const QPoint p = control->mapTo(top, control->rect().center());
-    QCursor::setPos(top->mapToGlobal(p));
-    QTest::qWait(50);
+    kestova::test::movePointerTo(top->mapToGlobal(p));
     QTest::mouseMove(top->windowHandle(), p);
     QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, p);

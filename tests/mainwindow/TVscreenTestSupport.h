@@ -10,6 +10,8 @@
 #include "platform/SystemLocale.h"
 #include "platform/Twips.h"
 
+#include "support/PointerMove.h"
+
 #include <quorvel/DravoButton.h>
 
 #include <QCursor>
@@ -90,10 +92,10 @@ struct ScreenFixture
     void hover(const QWidget *w)
     {
         const QPoint away(1, 1);
-        QCursor::setPos(screen->mapToGlobal(away));
+        movePointerTo(screen->mapToGlobal(away));
         QTest::mouseMove(window(), away);
         const QPoint p = centreInWindow(w);
-        QCursor::setPos(screen->mapToGlobal(p));
+        movePointerTo(screen->mapToGlobal(p));
         QTest::mouseMove(window(), p);
         QCoreApplication::processEvents();
     }

@@ -20,6 +20,7 @@
 #include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
+#include "support/PointerMove.h"
 
 #include <quorvel/DravoButton.h>
 
@@ -154,7 +155,7 @@ struct PlayerWindow
         // From a corner of the window, so the pointer really arrives.
         QTest::mouseMove(handle, QPoint(1, 1));
         QCoreApplication::processEvents();
-        QCursor::setPos(top->mapToGlobal(p));
+        test::movePointerTo(top->mapToGlobal(p));
         QTest::mouseMove(handle, p);
         QCoreApplication::processEvents();
         QTest::mousePress(handle, Qt::LeftButton, {}, p);

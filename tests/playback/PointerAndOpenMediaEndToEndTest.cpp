@@ -7,6 +7,7 @@
 #include "MediaSuite.h"
 #include "PlayerWindow.h"
 #include "support/FileDialogAnswer.h"
+#include "support/PointerMove.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -80,8 +81,7 @@ protected:
     {
         QWindow *handle = w.openFile->windowHandle();
         const QPoint p = control->mapTo(w.openFile.get(), control->rect().center());
-        QCursor::setPos(w.openFile->mapToGlobal(p));
-        QTest::qWait(100);
+        test::movePointerTo(w.openFile->mapToGlobal(p));
         QTest::mouseMove(handle, p);
         QTest::mousePress(handle, Qt::LeftButton, {}, p);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
