@@ -49,15 +49,20 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = kStartTimeo
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
-// What the engine has loaded now, asked for as a one-off: invalid when
-// nothing is.
+// A property of the engine asked for as a one-off: invalid when it has none.
+QVariant engineProperty(MpvEngine &engine, const char *name)
+{
+    std::optional<QVariant> answer;
+    engine.getProperty(name, [&](int, const QVariant &value) { answer = value; });
+    if (!waitFor([&] { return answer.has_value(); }, 3000))
+        return QStringLiteral("(no reply)");
+    return *answer;
+}
+
+// What the engine has loaded now: invalid when nothing is.
 QVariant enginePath(MpvEngine &engine)
 {
-    std::optional<QVariant> path;
-    engine.getProperty("path", [&](int, const QVariant &value) { path = value; });
-    if (!waitFor([&] { return path.has_value(); }, 3000))
-        return QStringLiteral("(no reply)");
-    return *path;
+    return engineProperty(engine, "path");
 }
 
 } // namespace
@@ -498,6 +503,9 @@ TEST_F(PlayerIntegration, SoundAloneClipPlaysToItsEnd)
                      [&] { played = played || player.playState() == WmpControl::Playing; });
     player.setURL(media->url("sound.mp3"));
     ASSERT_TRUE(waitFor([&] { return played; })) << "error " << std::hex << player.errorCode();
+    // The sound went to libmpv's null output: the one asked for, or, where
+    // the run asks for one that cannot open, the one it falls back to.
+    EXPECT_EQ(engineProperty(player.playback().engine(), "current-ao").toString(), "null");
     ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Stopped; }, 8000));
     EXPECT_EQ(errors.count(), 0);
     EXPECT_EQ(player.errorCode(), 0);
