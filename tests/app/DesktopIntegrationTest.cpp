@@ -144,6 +144,65 @@ TEST_F(DesktopIntegrationSuite, MediaControlsAndTheScreenSaver)
     EXPECT_EQ(w.info(), "播放已经被用户停止！  Kestova");
 }
 
+// Records the PropertiesChanged signals of the player's MPRIS object.
+class PropertiesChangedLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PropertiesChangedLog(const QString &service)
+    {
+        connected = QDBusConnection::sessionBus().connect(
+            service, QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this, SLOT(changed(QString, QVariantMap, QStringList)));
+    }
+    bool connected = false;
+    // "PlaybackStatus=Paused" and the like, in order.
+    QStringList changes;
+
+public Q_SLOTS:
+    void changed(const QString &, const QVariantMap &properties, const QStringList &)
+    {
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            changes << it.key() + QLatin1Char('=') + it.value().toString();
+    }
+};
+
+TEST_F(DesktopIntegrationSuite, PauseLetsTheScreenSaverBackAndIsAnnounced)
+{
+    FakeDesktop desktop("fake-desktop-3");
+    ASSERT_TRUE(desktop.registered);
+    FakeScreenSaver &screenSaver = desktop.screenSaver;
+
+    PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(media->url("cbr.rm")));
+    auto *channels = new ChannelNavigator(w.window);
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+                                               &w.window);
+    ASSERT_TRUE(integration->mediaPlayerOnBus());
+    PropertiesChangedLog log(QStringLiteral("org.mpris.MediaPlayer2.kestova"));
+    ASSERT_TRUE(log.connected);
+
+    w.click(w.window.ChangeChannel(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls.size() == 1; }, kPlayTimeoutMs))
+        << w.info().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.changes.contains("PlaybackStatus=Playing"); }, 5000))
+        << log.changes.join(" | ").toStdString();
+
+    // Paused, the picture stands still: the screen saver may come back.
+    ASSERT_TRUE(playerctl({"pause"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerctl({"status"}) == QString("Paused"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls.size() == 2; }, 5000))
+        << screenSaver.calls.join(" | ").toStdString();
+    EXPECT_EQ(screenSaver.calls.value(1), "UnInhibit(" + QString::number(screenSaver.lastCookie) + ")");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.changes.contains("PlaybackStatus=Paused"); }, 5000))
+        << log.changes.join(" | ").toStdString();
+
+    // Playing again holds it off again.
+    ASSERT_TRUE(playerctl({"play"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls.size() == 3; }, 5000))
+        << screenSaver.calls.join(" | ").toStdString();
+    EXPECT_EQ(screenSaver.calls.value(2), "Inhibit(Kestova, Playing video)");
+}
+
 TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
 {
     FakeDesktop desktop("fake-desktop-2");
@@ -167,6 +226,29 @@ TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
     QTest::qWait(1500); // two clock ticks
     EXPECT_FALSE(w.wmp.hasVideo());
     EXPECT_TRUE(screenSaver.calls.isEmpty()) << screenSaver.calls.join(" | ").toStdString();
+}
+
+// Without a session bus (run again with the bus address pointing nowhere):
+// no media controls, no screen-saver hold, and the player plays as before.
+TEST(DesktopIntegrationWithoutBus, ThePlayerPlaysAsBefore)
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "a session bus is there; the no-bus run checks this";
+    QTemporaryDir dir;
+    QProcess ffmpeg;
+    const QString clip = dir.filePath("clip.mpg");
+    ffmpeg.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "testsrc=size=160x120:rate=25:duration=3", "-c:v", "mpeg2video", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+
+    PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(clip));
+    auto *channels = new ChannelNavigator(w.window);
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+                                               &w.window);
+    EXPECT_FALSE(integration->mediaPlayerOnBus());
+    w.click(w.window.ChangeChannel(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
+        << w.info().toStdString();
 }
 
 // The program as main() assembles it puts its media controls on the bus
