@@ -1,7 +1,6 @@
 #include "engine/MpvRenderContext.h"
 
 #include "engine/EngineLog.h"
-#include "engine/MpvHandleManager.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -10,37 +9,28 @@
 
 namespace kestova {
 
-MpvRenderContext::MpvRenderContext(std::shared_ptr<MpvHandleManager> handle)
-    : m_handle(std::move(handle))
-{
-}
-
 MpvRenderContext::~MpvRenderContext()
 {
     free();
 }
 
-bool MpvRenderContext::rendersVideo() const
-{
-    return m_handle->rendersVideo();
-}
-
-bool MpvRenderContext::create(ProcAddress procAddress, QObject *receiver,
+bool MpvRenderContext::create(mpv_handle *handle, ProcAddress procAddress, QObject *receiver,
                               std::function<void()> onUpdate)
 {
     if (m_context)
         return true;
-    if (!m_handle->rendersVideo() || !m_handle->ensureStarted())
+    if (!handle)
         return false;
     mpv_opengl_init_params glInit{procAddress, nullptr};
-    // No advanced control: with it the core may wait for the render thread,
-    // which is the UI thread here.
+    // No advanced control: with it the core would wait for the render
+    // thread, which its host may hold (a surface being replaced) or which
+    // may sit in a buffer swap.
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_context, m_handle->handle(), params) < 0) {
+    if (mpv_render_context_create(&m_context, handle, params) < 0) {
         m_context = nullptr;
         qCWarning(lcEngine, "libmpv: cannot create the OpenGL render context");
         return false;
@@ -48,7 +38,6 @@ bool MpvRenderContext::create(ProcAddress procAddress, QObject *receiver,
     m_receiver = receiver;
     m_onUpdate = std::move(onUpdate);
     mpv_render_context_set_update_callback(m_context, &MpvRenderContext::onUpdate, this);
-    m_handle->setRenderContextPresent(true);
     return true;
 }
 
@@ -62,7 +51,6 @@ void MpvRenderContext::free()
     m_context = nullptr;
     m_receiver = nullptr;
     m_onUpdate = nullptr;
-    m_handle->setRenderContextPresent(false);
 }
 
 void MpvRenderContext::onUpdate(void *self)
@@ -83,11 +71,26 @@ void MpvRenderContext::render(int framebufferObject, int width, int height)
         return;
     mpv_opengl_fbo fbo{framebufferObject, width, height, 0};
     int flipY = 1;
-    // Waiting for the frame's display time would hold the UI thread.
+    // The core hands frames over at their display time (video-timing-offset
+    // is 0), so there is nothing to wait for here.
     int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_context, params);
+}
+
+void MpvRenderContext::skipFrame()
+{
+    if (!m_context)
+        return;
+    int skip = 1;
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
