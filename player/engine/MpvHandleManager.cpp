@@ -1,6 +1,7 @@
 #include "engine/MpvHandleManager.h"
 
 #include "engine/EngineLog.h"
+#include "engine/MpvHeapPolicy.h"
 #include "engine/MpvProperties.h"
 
 #include <QFile>
@@ -83,6 +84,7 @@ bool MpvHandleManager::ensureStarted()
         return true;
     if (m_failed)
         return false;
+    keepLargeBuffersMapped();
     m_handle = mpv_create();
     if (!m_handle) {
         m_failed = true;
