@@ -99,7 +99,7 @@ MpvVideoWidget::~MpvVideoWidget()
     m_surface->detach();
     QMetaObject::invokeMethod(
         m_renderer, [renderer = m_renderer, thread = thread()] { renderer->shutdown(thread); },
-        Qt::BlockingQueuedConnection);
+        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
     m_thread.quit();
     m_thread.wait();
     delete m_renderer;
@@ -134,7 +134,7 @@ void MpvVideoWidget::surfaceDestroying()
     // The renderer lets go of the native window before it is destroyed.
     QMetaObject::invokeMethod(
         m_renderer, [renderer = m_renderer] { renderer->surfaceDestroying(); },
-        Qt::BlockingQueuedConnection);
+        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
     m_handle->setRenderContextPresent(false);
 }
 
@@ -164,8 +164,8 @@ bool MpvVideoWidget::event(QEvent *event)
 void MpvVideoWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The cover stays as told until the host tells it anew for this size.
     m_container->setGeometry(rect());
-    applyCover();
 }
 
 void MpvVideoWidget::applyCover()

@@ -3,7 +3,10 @@
 #include "engine/VideoCover.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QWidget>
+
+#include <utility>
 
 namespace kestova {
 
@@ -52,6 +55,19 @@ void VideoCovers::refresh()
         setVideoCovered(*m_video, coveredPart(*m_video, m_seeThrough));
 }
 
+void VideoCovers::refreshSoon()
+{
+    if (std::exchange(m_refreshPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPosted = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 bool VideoCovers::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_video)
@@ -60,7 +76,7 @@ bool VideoCovers::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ParentChange:
         if (watched == m_video)
             watchSiblings();
-        refresh();
+        refreshSoon();
         break;
     case QEvent::ChildAdded:
         if (watched == m_parent)
@@ -72,7 +88,7 @@ bool VideoCovers::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ZOrderChange:
-        refresh();
+        refreshSoon();
         break;
     default:
         break;

@@ -634,21 +634,25 @@ TEST(TVscreenPlayers, EachPictureIsToldWhatLiesOverIt)
     ScreenFixture f;
     f.start();
     TVscreen &w = *f.screen;
+    const auto told = [](const QWidget &video) {
+        QCoreApplication::processEvents();
+        return videoCovered(video);
+    };
     QWidget *video = f.TVPlayer.videoWidget();
     const QRegion whole(video->rect());
-    EXPECT_EQ(videoCovered(*video), whole) << "nothing plays: the empty screen covers the picture";
+    EXPECT_EQ(told(*video), whole) << "nothing plays: the empty screen covers the picture";
     // The progress panel below the picture reaches a pixel into it (the
     // design's twips), and stays drawn there.
     const QRegion panelBelow = QRegion(w.controls().Picture1->geometry().translated(-video->pos())) & whole;
     f.TVPlayer.state = 3;
     Q_EMIT f.TVPlayer.StatusChange();
-    EXPECT_EQ(videoCovered(*video), panelBelow) << "a picture plays: the empty screen lets it through";
+    EXPECT_EQ(told(*video), panelBelow) << "a picture plays: the empty screen lets it through";
 
     QWidget *panel = w.controls().Update_Prompt_Box;
     panel->show();
-    EXPECT_EQ(videoCovered(*video), (QRegion(panel->geometry().translated(-video->pos())) & whole) | panelBelow);
+    EXPECT_EQ(told(*video), (QRegion(panel->geometry().translated(-video->pos())) & whole) | panelBelow);
     panel->hide();
-    EXPECT_EQ(videoCovered(*video), panelBelow);
+    EXPECT_EQ(told(*video), panelBelow);
 
     // The "r" player's picture over the "m" player's, under its cover but
     // for its bottom 300 twips.
@@ -659,12 +663,12 @@ TEST(TVscreenPlayers, EachPictureIsToldWhatLiesOverIt)
     real->raise();
     cover->show();
     cover->raise();
-    EXPECT_EQ(videoCovered(*video), whole);
-    EXPECT_EQ(videoCovered(*real), QRegion(0, 0, real->width(), real->height() - 20));
+    EXPECT_EQ(told(*video), whole);
+    EXPECT_EQ(told(*real), QRegion(0, 0, real->width(), real->height() - 20));
     cover->hide();
-    EXPECT_EQ(videoCovered(*real), QRegion());
+    EXPECT_EQ(told(*real), QRegion());
     real->hide();
-    EXPECT_EQ(videoCovered(*video), panelBelow);
+    EXPECT_EQ(told(*video), panelBelow);
 }
 
 TEST(TVscreenExit, CloseButtonOrder)

@@ -5,6 +5,8 @@
 
 #include "engine/VideoCover.h"
 
+#include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,26 @@ using namespace kestova;
 namespace {
 
 const QRect VideoRect(10, 20, 200, 100);
+
+// What the video was last told, once the events at hand are through.
+QRegion told(const QWidget &video)
+{
+    QCoreApplication::processEvents();
+    return videoCovered(video);
+}
+
+// Every region the video is told, in order.
+struct ToldLog : QObject
+{
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == VideoCoveredProperty)
+            regions.push_back(videoCovered(*watched));
+        return false;
+    }
+};
 
 // A window with a video and one sibling, created below or above it.
 struct Stack
@@ -76,43 +98,64 @@ TEST(VideoCovers, FollowTheSiblingsAsTheyChange)
     bool seeThrough = false;
     VideoCovers covers(*s.video, [&](const QWidget &w) { return seeThrough && &w == s.sibling; });
     s.window.show();
-    EXPECT_EQ(videoCovered(*s.video), QRegion(0, 0, 40, 30));
+    EXPECT_EQ(told(*s.video), QRegion(0, 0, 40, 30));
 
     s.sibling->move(100, 100);
-    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 50, 20)) << "moved";
+    EXPECT_EQ(told(*s.video), QRegion(90, 80, 50, 20)) << "moved";
     s.sibling->resize(10, 10);
-    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 10, 10)) << "resized";
+    EXPECT_EQ(told(*s.video), QRegion(90, 80, 10, 10)) << "resized";
     s.video->move(0, 10);
-    EXPECT_EQ(videoCovered(*s.video), QRegion(100, 90, 10, 10)) << "the video moved";
+    EXPECT_EQ(told(*s.video), QRegion(100, 90, 10, 10)) << "the video moved";
     s.video->move(VideoRect.topLeft());
     s.sibling->hide();
-    EXPECT_EQ(videoCovered(*s.video), QRegion()) << "hidden";
+    EXPECT_EQ(told(*s.video), QRegion()) << "hidden";
     s.sibling->show();
-    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 10, 10)) << "shown";
+    EXPECT_EQ(told(*s.video), QRegion(90, 80, 10, 10)) << "shown";
 
     // Raised over everything (full screen), the video is covered by nothing;
     // put back under the sibling, it is again.
     s.video->raise();
-    EXPECT_EQ(videoCovered(*s.video), QRegion()) << "raised";
+    EXPECT_EQ(told(*s.video), QRegion()) << "raised";
     s.video->stackUnder(s.sibling);
-    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 10, 10)) << "stacked under";
+    EXPECT_EQ(told(*s.video), QRegion(90, 80, 10, 10)) << "stacked under";
 
+    // Told at once when a sibling starts or stops letting the picture through.
     seeThrough = true;
     covers.refresh();
     EXPECT_EQ(videoCovered(*s.video), QRegion()) << "see-through";
     seeThrough = false;
     covers.refresh();
+    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 10, 10));
 
     // A control made later over the video covers it too; deleted, it does not.
     auto *later = new QWidget(&s.window);
     later->setGeometry(VideoRect);
     later->show();
-    EXPECT_EQ(videoCovered(*s.video), QRegion(0, 0, 200, 100)) << "a new control";
+    EXPECT_EQ(told(*s.video), QRegion(0, 0, 200, 100)) << "a new control";
     delete later;
-    EXPECT_EQ(videoCovered(*s.video), QRegion(90, 80, 10, 10)) << "the new control deleted";
+    EXPECT_EQ(told(*s.video), QRegion(90, 80, 10, 10)) << "the new control deleted";
 
     // Taken out of the window, nothing covers it.
     s.video->setParent(nullptr);
-    EXPECT_EQ(videoCovered(*s.video), QRegion()) << "out of the window";
+    EXPECT_EQ(told(*s.video), QRegion()) << "out of the window";
     delete s.video;
+}
+
+TEST(VideoCovers, ALayoutNeverUncoversThePictureOnItsWay)
+{
+    // The window lays out the video, then the layer over it: in between,
+    // the layer covers only part of the larger video. The video is told
+    // once, when both have their places.
+    Stack s(true);
+    s.sibling->setGeometry(VideoRect);
+    VideoCovers covers(*s.video, [](const QWidget &) { return false; });
+    s.window.show();
+    ASSERT_EQ(told(*s.video), QRegion(0, 0, 200, 100));
+    ToldLog log;
+    s.video->installEventFilter(&log);
+    const QRect larger(0, 0, 300, 200);
+    s.video->setGeometry(larger);
+    s.sibling->setGeometry(larger);
+    EXPECT_EQ(told(*s.video), QRegion(0, 0, 300, 200));
+    EXPECT_EQ(log.regions, std::vector<QRegion>{QRegion(0, 0, 300, 200)});
 }

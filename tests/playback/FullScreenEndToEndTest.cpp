@@ -200,6 +200,11 @@ TEST_F(FullScreen, AnExitInFullScreenStoresTheWindowsOwnSize)
     PlayerWindow w(QStringLiteral("Live|%1|m").arg(media->url("cbr.ts")));
     w.window.setProgramEnd([] {});
     w.window.setLibraryUnregister([] {});
+    // As a user would, once the new window has its place: the window
+    // manager frames it and the window fits itself to the screen at its
+    // first activation, and a click in the middle of that may see the
+    // pointer leave the window and come back.
+    settledGeometry(w.window);
     const LayoutModel layout = w.window.layout();
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
