@@ -64,7 +64,7 @@ MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget
     , m_handle(std::move(handle))
     , m_surface(new MpvVideoSurface(this))
     , m_container(QWidget::createWindowContainer(m_surface, this))
-    , m_renderer(new MpvVideoRenderer(m_surface))
+    , m_renderer(std::make_unique<MpvVideoRenderer>(m_surface))
 {
     // Where the surface is left out, this widget shows black.
     QPalette palette = this->palette();
@@ -79,9 +79,9 @@ MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget
 
     m_thread.setObjectName(QStringLiteral("video"));
     m_renderer->moveToThread(&m_thread);
-    connect(m_renderer, &MpvVideoRenderer::renderContextChanged, this,
+    connect(m_renderer.get(), &MpvVideoRenderer::renderContextChanged, this,
             [this](bool exists) { m_handle->setRenderContextPresent(exists); });
-    connect(m_renderer, &MpvVideoRenderer::pictureDrawn, this, &MpvVideoWidget::pictureDrawn);
+    connect(m_renderer.get(), &MpvVideoRenderer::pictureDrawn, this, &MpvVideoWidget::pictureDrawn);
     m_thread.start();
 
     // The handle is made by the first source: the render context follows
@@ -98,18 +98,18 @@ MpvVideoWidget::~MpvVideoWidget()
     // last (with this widget's members) this holder of the handle.
     m_surface->detach();
     QMetaObject::invokeMethod(
-        m_renderer, [renderer = m_renderer, thread = thread()] { renderer->shutdown(thread); },
+        m_renderer.get(), [renderer = m_renderer.get(), thread = thread()] { renderer->shutdown(thread); },
         m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
     m_thread.quit();
     m_thread.wait();
-    delete m_renderer;
+    m_renderer.reset();
     m_handle->setRenderContextPresent(false);
     delete m_container;
 }
 
 template<typename Call> void MpvVideoWidget::post(Call &&call)
 {
-    QMetaObject::invokeMethod(m_renderer, std::forward<Call>(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_renderer.get(), std::forward<Call>(call), Qt::QueuedConnection);
 }
 
 void MpvVideoWidget::playerStarted()
@@ -118,13 +118,13 @@ void MpvVideoWidget::playerStarted()
     // context does not wait for the window to appear.
     if (!m_surface->handle())
         m_surface->create();
-    post([renderer = m_renderer, player = m_handle->handle()] { renderer->setPlayer(player); });
+    post([renderer = m_renderer.get(), player = m_handle->handle()] { renderer->setPlayer(player); });
 }
 
 void MpvVideoWidget::surfaceCreated()
 {
     qCDebug(lcEngine) << "video surface created";
-    post([renderer = m_renderer] { renderer->surfaceCreated(); });
+    post([renderer = m_renderer.get()] { renderer->surfaceCreated(); });
     surfaceChanged();
 }
 
@@ -133,7 +133,7 @@ void MpvVideoWidget::surfaceDestroying()
     qCDebug(lcEngine) << "video surface going";
     // The renderer lets go of the native window before it is destroyed.
     QMetaObject::invokeMethod(
-        m_renderer, [renderer = m_renderer] { renderer->surfaceDestroying(); },
+        m_renderer.get(), [renderer = m_renderer.get()] { renderer->surfaceDestroying(); },
         m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
     m_handle->setRenderContextPresent(false);
 }
@@ -141,14 +141,14 @@ void MpvVideoWidget::surfaceDestroying()
 void MpvVideoWidget::surfaceChanged()
 {
     const QSize pixels = m_surface->size() * m_surface->devicePixelRatio();
-    post([renderer = m_renderer, pixels, exposed = m_surface->isExposed()] {
+    post([renderer = m_renderer.get(), pixels, exposed = m_surface->isExposed()] {
         renderer->setTarget(pixels, exposed);
     });
 }
 
 void MpvVideoWidget::setPictureShown(bool shown)
 {
-    post([renderer = m_renderer, shown] { renderer->setPictureShown(shown); });
+    post([renderer = m_renderer.get(), shown] { renderer->setPictureShown(shown); });
 }
 
 bool MpvVideoWidget::event(QEvent *event)

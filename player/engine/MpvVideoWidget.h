@@ -60,7 +60,7 @@ private:
     std::shared_ptr<MpvHandleManager> m_handle;
     MpvVideoSurface *m_surface;   // owned by m_container
     QWidget *m_container;         // a child of this widget
-    MpvVideoRenderer *m_renderer; // on m_thread until it ends
+    std::unique_ptr<MpvVideoRenderer> m_renderer; // on m_thread until it ends
     QThread m_thread;
     QRegion m_covered;
 };
