@@ -1,13 +1,16 @@
-// The mpv command line as the reference for the first-frame benchmarks, and
-// the median the benchmarks report.
+// The mpv command line as the reference for the first-frame benchmarks, the
+// median the benchmarks report, and how they wait for an event.
 #pragma once
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,26 @@ inline double median(std::vector<double> values)
         return -1;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Runs the event loop until done() holds (checked every millisecond) or the
+// time is up. Unlike QTest::qWaitFor it never sleeps between its checks, so
+// a signal being timed is handled the moment it arrives.
+inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
 }
 
 struct CliFigures

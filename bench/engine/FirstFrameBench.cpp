@@ -1,5 +1,6 @@
-// First frame in TVPlayer against the mpv command line with its default
-// options, on an HTTP clip and a live HTTP MPEG-TS stream served locally.
+// First frame in TVPlayer against the mpv command line, with the engine's
+// options (like for like) and with its defaults, on an HTTP clip and a live
+// HTTP MPEG-TS stream served locally.
 //
 // TVPlayer: from writing URL until the engine logs the same "first video
 // frame after restart shown" line as the command line (and, for reference,
@@ -8,7 +9,10 @@
 // one whose engine already runs ("warm").
 // mpv: "--no-config --vo=null --ao=null --frames=1 --msg-time", the time
 // stamp of "first video frame after restart shown" ("total", since mpv
-// started) and that minus "Done loading scripts." ("load", the file alone).
+// started) and that minus "Done loading scripts." ("load", the file alone);
+// once with the engine's own options for a network source (software
+// decoding, the short probe, the live cache bounds: bench/MpvCommandLine.h)
+// and once with mpv's defaults, a new process each run.
 // Figures are medians of several runs. Without an mpv program the comparison
 // is skipped and only TVPlayer's figures are printed.
 
@@ -28,6 +32,7 @@
 #include <clocale>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace kestova;
@@ -66,11 +71,15 @@ std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QStri
             if (figures.firstFrame < 0 && text.contains(QLatin1String(bench::FirstFrameLine)))
                 figures.firstFrame = clock.nsecsElapsed() / 1e9;
         });
+    const QMetaObject::Connection state = QObject::connect(&player, &WmpControl::StatusChange, [&] {
+        if (figures.playing < 0 && player.playState() == 3)
+            figures.playing = clock.nsecsElapsed() / 1e9;
+    });
     clock.start();
     player.setURL(url);
-    const bool playing = QTest::qWaitFor(
-        [&] { return player.playState() == 3 && figures.firstFrame >= 0; }, kTimeoutMs);
-    figures.playing = clock.nsecsElapsed() / 1e9;
+    const bool playing = bench::runUntil(
+        [&] { return figures.playing >= 0 && figures.firstFrame >= 0; }, kTimeoutMs);
+    QObject::disconnect(state);
     QObject::disconnect(marker);
     player.stop();
     const bool stopped = QTest::qWaitFor([&] { return player.playState() != 3; }, kTimeoutMs);
@@ -79,9 +88,22 @@ std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QStri
     return figures;
 }
 
+struct CliRuns
+{
+    std::vector<double> total, load;
+    void add(const std::optional<bench::CliFigures> &f)
+    {
+        if (!f)
+            return;
+        total.push_back(f->total);
+        load.push_back(f->load);
+    }
+};
+
 void measure(const char *name, const QString &url, const QString &mpv, double target)
 {
-    std::vector<double> coldFrame, coldPlaying, warmFrame, warmPlaying, cliTotal, cliLoad;
+    std::vector<double> coldFrame, coldPlaying, warmFrame, warmPlaying;
+    CliRuns cliSame, cliDefaults;
     MpvWmpControl warmPlayer(benchConfig());
     warmPlayer.playback().engine().ensureStarted();
     for (int run = 0; run < kRuns; ++run) {
@@ -96,34 +118,42 @@ void measure(const char *name, const QString &url, const QString &mpv, double ta
             warmFrame.push_back(f->firstFrame);
             warmPlaying.push_back(f->playing);
         }
-        if (!mpv.isEmpty())
-            if (const auto f = cliFirstFrame(mpv, url, kTimeoutMs)) {
-                cliTotal.push_back(f->total);
-                cliLoad.push_back(f->load);
-            }
+        if (!mpv.isEmpty()) {
+            cliSame.add(cliFirstFrame(mpv, url, kTimeoutMs, bench::engineOptions(true)));
+            cliDefaults.add(cliFirstFrame(mpv, url, kTimeoutMs));
+        }
     }
     std::printf("%s (%s), median of %d runs\n", name, qPrintable(url), kRuns);
-    std::printf("  TVPlayer cold: first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
+    std::printf("  TVPlayer cold:     first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
                 median(coldFrame), median(coldPlaying), coldFrame.size());
-    std::printf("  TVPlayer warm: first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
+    std::printf("  TVPlayer warm:     first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
                 median(warmFrame), median(warmPlaying), warmFrame.size());
     if (mpv.isEmpty()) {
         std::printf("  mpv command line not found: comparison skipped\n");
         return;
     }
-    std::printf("  mpv:           first frame %7.3f s since start, %7.3f s since loading (%zu runs)\n",
-                median(cliTotal), median(cliLoad), cliTotal.size());
-    if (cliTotal.empty() || coldFrame.empty() || warmFrame.empty())
+    if (coldFrame.empty() || warmFrame.empty())
         return;
-    // Like for like: a fresh control against a fresh mpv process, a running
-    // engine against mpv's file loading alone.
-    const double coldRatio = median(coldFrame) / median(cliTotal);
-    const double warmRatio = median(warmFrame) / median(cliLoad);
-    const double playingRatio = median(coldPlaying) / median(cliTotal);
-    std::printf("  ratios: cold %.2f, warm %.2f, cold to playState 3 %.2f (target at most %.2f):"
-                " %s\n",
-                coldRatio, warmRatio, playingRatio, target,
-                std::max(coldRatio, warmRatio) <= target ? "met" : "NOT met");
+    // Like for like: a fresh control against a fresh mpv process (since its
+    // start), a running engine against mpv's file loading alone.
+    for (const auto &[anchorName, cli] :
+         {std::pair{"mpv, same options", &cliSame}, std::pair{"mpv, defaults", &cliDefaults}}) {
+        if (cli->total.empty()) {
+            std::printf("  %-18s no figures\n", anchorName);
+            continue;
+        }
+        std::printf("  %-18s first frame %7.3f s since start, %7.3f s since loading (%zu runs); "
+                    "ratios: cold %.2f, warm %.2f, cold to playState 3 %.2f\n",
+                    anchorName, median(cli->total), median(cli->load), cli->total.size(),
+                    median(coldFrame) / median(cli->total), median(warmFrame) / median(cli->load),
+                    median(coldPlaying) / median(cli->total));
+    }
+    if (!cliDefaults.total.empty()) {
+        const double worst = std::max(median(coldFrame) / median(cliDefaults.total),
+                                      median(warmFrame) / median(cliDefaults.load));
+        std::printf("  target: at most %.2f of mpv with its defaults, cold and warm: %s\n", target,
+                    worst <= target ? "met" : "NOT met");
+    }
 }
 
 } // namespace

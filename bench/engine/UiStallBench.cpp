@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     }
     player.stop();
 
-    const bool rendered = video->inherits("QOpenGLWidget");
+    const bool rendered = video->inherits("kestova::MpvVideoWidget");
     std::printf("UI thread during %d channel switches (%s), %zu timer ticks\n", kSwitches,
                 rendered ? "video rendered through OpenGL" : "no video output", all.size());
     std::printf("  longest gap per switch: median %.1f ms, worst %.1f ms\n",

@@ -96,7 +96,7 @@ int runChild(const QString &url, int seconds)
     const qreal ratio = video->devicePixelRatioF();
     std::printf("%s%dx%d %dx%d %s\n", kVideoLine, int(video->width() * ratio),
                 int(video->height() * ratio), program.window.width(), program.window.height(),
-                video->inherits("QOpenGLWidget") ? "opengl" : "none");
+                video->inherits("kestova::MpvVideoWidget") ? "opengl" : "none");
     std::fflush(stdout);
     QTest::qWait(seconds * 1000);
     return 0;

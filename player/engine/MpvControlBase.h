@@ -19,10 +19,11 @@ namespace kestova {
 // relative sources, and volume and mute as the program set them.
 //
 // Ownership and teardown: the handle is made here and shared with the
-// playback's engine and the video widget's render context. Members go in
-// reverse order: the playback (its engine clears the wakeup callback), then
-// the video output (the widget frees its render context with its GL context
-// current), then the handle, which libmpv destroys with its last holder.
+// playback's engine and the video widget. Members go in reverse order: the
+// playback (its engine clears the wakeup callback), then the video output
+// (the widget's renderer frees the render context with its GL context
+// current, and the render thread ends), then the handle, which libmpv
+// destroys with its last holder.
 template<class Control>
 class MpvControlBase : public Control
 {

@@ -14,8 +14,9 @@ namespace kestova {
 // window leaving full screen by any other way (the host, the window
 // manager) end it; the video and the window are then put back as they were:
 // the video's place and stacking, the window's state and geometry.
-// The video widget stays in its own window: moving an OpenGL widget to
-// another window would cost it its GL context and the engine its video.
+// The video widget stays in its own window: moved to another, its native
+// surface would be made anew, and the engine would lose its video for that
+// moment.
 class MpvFullScreen final : public QObject
 {
     Q_OBJECT

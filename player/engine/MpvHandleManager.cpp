@@ -1,6 +1,7 @@
 #include "engine/MpvHandleManager.h"
 
 #include "engine/EngineLog.h"
+#include "engine/MpvHeapPolicy.h"
 #include "engine/MpvProperties.h"
 
 #include <QFile>
@@ -91,6 +92,7 @@ bool MpvHandleManager::ensureStarted()
         qCWarning(lcEngine).noquote() << "libmpv:" << m_library->errorString() << "- nothing can be played";
         return false;
     }
+    keepLargeBuffersMapped();
     m_handle = mpv().create();
     if (!m_handle) {
         m_failed = true;

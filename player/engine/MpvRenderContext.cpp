@@ -1,7 +1,7 @@
 #include "engine/MpvRenderContext.h"
 
 #include "engine/EngineLog.h"
-#include "engine/MpvHandleManager.h"
+#include "engine/MpvLibrary.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -10,45 +10,36 @@
 
 namespace kestova {
 
-MpvRenderContext::MpvRenderContext(std::shared_ptr<MpvHandleManager> handle)
-    : m_handle(std::move(handle))
-{
-}
-
 MpvRenderContext::~MpvRenderContext()
 {
     free();
 }
 
-bool MpvRenderContext::rendersVideo() const
-{
-    return m_handle->rendersVideo();
-}
-
-bool MpvRenderContext::create(ProcAddress procAddress, QObject *receiver,
-                              std::function<void()> onUpdate)
+bool MpvRenderContext::create(const MpvFunctions &mpv, mpv_handle *handle, ProcAddress procAddress,
+                              QObject *receiver, std::function<void()> onUpdate)
 {
     if (m_context)
         return true;
-    if (!m_handle->rendersVideo() || !m_handle->ensureStarted())
+    if (!handle)
         return false;
+    m_mpv = &mpv;
     mpv_opengl_init_params glInit{procAddress, nullptr};
-    // No advanced control: with it the core may wait for the render thread,
-    // which is the UI thread here.
+    // No advanced control: with it the core would wait for the render
+    // thread, which its host may hold (a surface being replaced) or which
+    // may sit in a buffer swap.
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (m_handle->mpv().renderContextCreate(&m_context, m_handle->handle(), params) < 0) {
+    if (m_mpv->renderContextCreate(&m_context, handle, params) < 0) {
         m_context = nullptr;
         qCWarning(lcEngine, "libmpv: cannot create the OpenGL render context");
         return false;
     }
     m_receiver = receiver;
     m_onUpdate = std::move(onUpdate);
-    m_handle->mpv().renderContextSetUpdateCallback(m_context, &MpvRenderContext::onUpdate, this);
-    m_handle->setRenderContextPresent(true);
+    m_mpv->renderContextSetUpdateCallback(m_context, &MpvRenderContext::onUpdate, this);
     return true;
 }
 
@@ -57,12 +48,11 @@ void MpvRenderContext::free()
     if (!m_context)
         return;
     // Returns once a callback in progress has finished.
-    m_handle->mpv().renderContextSetUpdateCallback(m_context, nullptr, nullptr);
-    m_handle->mpv().renderContextFree(m_context);
+    m_mpv->renderContextSetUpdateCallback(m_context, nullptr, nullptr);
+    m_mpv->renderContextFree(m_context);
     m_context = nullptr;
     m_receiver = nullptr;
     m_onUpdate = nullptr;
-    m_handle->setRenderContextPresent(false);
 }
 
 void MpvRenderContext::onUpdate(void *self)
@@ -74,7 +64,7 @@ void MpvRenderContext::onUpdate(void *self)
 
 bool MpvRenderContext::frameWanted()
 {
-    return m_context && (m_handle->mpv().renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
+    return m_context && (m_mpv->renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
 }
 
 void MpvRenderContext::render(int framebufferObject, int width, int height)
@@ -83,7 +73,8 @@ void MpvRenderContext::render(int framebufferObject, int width, int height)
         return;
     mpv_opengl_fbo fbo{framebufferObject, width, height, 0};
     int flipY = 1;
-    // Waiting for the frame's display time would hold the UI thread.
+    // The core hands frames over at their display time (video-timing-offset
+    // is 0), so there is nothing to wait for here.
     int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
@@ -91,7 +82,21 @@ void MpvRenderContext::render(int framebufferObject, int width, int height)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    m_handle->mpv().renderContextRender(m_context, params);
+    m_mpv->renderContextRender(m_context, params);
+}
+
+void MpvRenderContext::skipFrame()
+{
+    if (!m_context)
+        return;
+    int skip = 1;
+    int blockForTargetTime = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    m_mpv->renderContextRender(m_context, params);
 }
 
 } // namespace kestova

@@ -1,39 +1,38 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
+struct mpv_handle;
 struct mpv_render_context;
 
 class QObject;
 
 namespace kestova {
 
-class MpvHandleManager;
+struct MpvFunctions;
 
-// The render side of a player's libmpv handle: the OpenGL render context,
-// made and freed by the video widget with its GL context current, and the
-// update callback. Holding the handle keeps it alive for as long as the
-// render context exists, whoever else has let go of it.
+// libmpv's OpenGL render context for one player, used on the render thread
+// alone: every call but the constructor needs the GL context it was made
+// with current on the calling thread. libmpv's update callback, on one of
+// libmpv's threads, only posts onUpdate to the receiver's thread. The
+// caller keeps the player's handle alive for as long as this exists.
 class MpvRenderContext
 {
 public:
     using ProcAddress = void *(*)(void *ctx, const char *name);
 
-    explicit MpvRenderContext(std::shared_ptr<MpvHandleManager> handle);
-    // Frees the render context; the caller's GL context should be current.
+    MpvRenderContext() = default;
+    // Frees the render context.
     ~MpvRenderContext();
 
     MpvRenderContext(const MpvRenderContext &) = delete;
     MpvRenderContext &operator=(const MpvRenderContext &) = delete;
 
-    bool rendersVideo() const;
     bool exists() const { return m_context != nullptr; }
 
-    // Makes the render context (starting the handle if needed). libmpv's
-    // update callback, on one of its threads, posts onUpdate to the
-    // receiver's thread; a receiver destroyed in between gets nothing.
-    bool create(ProcAddress procAddress, QObject *receiver, std::function<void()> onUpdate);
+    // A receiver destroyed in between gets no update.
+    bool create(const MpvFunctions &mpv, mpv_handle *handle, ProcAddress procAddress, QObject *receiver,
+                std::function<void()> onUpdate);
     // No update callback runs once this returns.
     void free();
 
@@ -42,11 +41,14 @@ public:
     // Draws the current frame into the framebuffer without waiting for the
     // frame's display time.
     void render(int framebufferObject, int width, int height);
+    // Takes the next frame as drawn without drawing it (nobody can see it),
+    // so the player's clock goes on as if it had been.
+    void skipFrame();
 
 private:
     static void onUpdate(void *self);
 
-    std::shared_ptr<MpvHandleManager> m_handle;
+    const MpvFunctions *m_mpv = nullptr;
     mpv_render_context *m_context = nullptr;
     QObject *m_receiver = nullptr;
     std::function<void()> m_onUpdate;

@@ -1,113 +1,192 @@
 #include "engine/MpvVideoWidget.h"
 
+#include "engine/EngineLog.h"
 #include "engine/MpvHandleManager.h"
+#include "engine/MpvVideoRenderer.h"
+#include "engine/VideoCover.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QDynamicPropertyChangeEvent>
+#include <QExposeEvent>
 #include <QPalette>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
 
 namespace kestova {
 
-namespace {
-
-void *procAddress(void *, const char *name)
+// The native window the video is drawn on. It tells its widget when its
+// native window comes and goes, and when what shows of it changes.
+class MpvVideoSurface final : public QWindow
 {
-    QOpenGLContext *context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
-}
+public:
+    explicit MpvVideoSurface(MpvVideoWidget *owner) : m_owner(owner)
+    {
+        setSurfaceType(QSurface::OpenGLSurface);
+        // Clicks and keys go to the widgets of the window, as if the
+        // surface were not there.
+        setFlags(Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    }
 
-} // namespace
+    // The widget is going: nothing reaches it any more.
+    void detach() { m_owner = nullptr; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface && m_owner) {
+            switch (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()) {
+            case QPlatformSurfaceEvent::SurfaceCreated:
+                m_owner->surfaceCreated();
+                break;
+            case QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed:
+                m_owner->surfaceDestroying();
+                break;
+            }
+        }
+        return QWindow::event(event);
+    }
+    void exposeEvent(QExposeEvent *) override
+    {
+        if (m_owner)
+            m_owner->surfaceChanged();
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_owner)
+            m_owner->surfaceChanged();
+    }
+
+private:
+    MpvVideoWidget *m_owner;
+};
 
 MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget *parent)
-    : QOpenGLWidget(parent), m_handle(handle.get()), m_render(std::move(handle))
+    : QWidget(parent)
+    , m_handle(std::move(handle))
+    , m_surface(new MpvVideoSurface(this))
+    , m_container(QWidget::createWindowContainer(m_surface, this))
+    , m_renderer(std::make_unique<MpvVideoRenderer>(m_surface))
 {
-    setAutoFillBackground(false);
+    // Where the surface is left out, this widget shows black.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // Pointer and focus stay with this widget: the container would hand
+    // the keyboard to the surface.
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_container->setFocusPolicy(Qt::NoFocus);
+    m_container->setGeometry(rect());
+
+    m_thread.setObjectName(QStringLiteral("video"));
+    m_renderer->moveToThread(&m_thread);
+    connect(m_renderer.get(), &MpvVideoRenderer::renderContextChanged, this,
+            [this](bool exists) { m_handle->setRenderContextPresent(exists); });
+    connect(m_renderer.get(), &MpvVideoRenderer::pictureDrawn, this, &MpvVideoWidget::pictureDrawn);
+    m_thread.start();
+
     // The handle is made by the first source: the render context follows
-    // at once, before that source is loaded.
-    connect(m_handle, &MpvHandleManager::started, this, [this] {
-        if (!isValid())
-            return; // not shown yet: initializeGL makes it
-        makeCurrent();
-        createRenderContext();
-        doneCurrent();
-        update();
-    });
+    // at once (the load waits for it).
+    connect(m_handle.get(), &MpvHandleManager::started, this, &MpvVideoWidget::playerStarted);
+    if (m_handle->isStarted())
+        playerStarted();
 }
 
 MpvVideoWidget::~MpvVideoWidget()
 {
-    // QOpenGLWidget's own destructor destroys the GL context after this one
-    // has run: its aboutToBeDestroyed must not reach this object any more.
-    disconnect(m_contextGone);
-    releaseRenderContext();
+    // The render context goes first, with its GL context current and its
+    // native window still there; then the render thread, the surface, and
+    // last (with this widget's members) this holder of the handle.
+    m_surface->detach();
+    QMetaObject::invokeMethod(
+        m_renderer.get(), [renderer = m_renderer.get(), thread = thread()] { renderer->shutdown(thread); },
+        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_renderer.reset();
+    m_handle->setRenderContextPresent(false);
+    delete m_container;
 }
 
-void MpvVideoWidget::releaseRenderContext()
+template<typename Call> void MpvVideoWidget::post(Call &&call)
 {
-    if (!m_render.exists())
-        return;
-    const bool current = context() != nullptr;
-    if (current)
-        makeCurrent();
-    m_render.free();
-    if (current)
-        doneCurrent();
+    QMetaObject::invokeMethod(m_renderer.get(), std::forward<Call>(call), Qt::QueuedConnection);
 }
 
-void MpvVideoWidget::initializeGL()
+void MpvVideoWidget::playerStarted()
 {
-    // A reparented widget gets a new context; the old render context went
-    // with the old one.
-    disconnect(m_contextGone);
-    m_contextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-                            &MpvVideoWidget::releaseRenderContext);
-    createRenderContext();
+    // A widget not shown yet gets its native window now, so the render
+    // context does not wait for the window to appear.
+    if (!m_surface->handle())
+        m_surface->create();
+    post([renderer = m_renderer.get(), mpv = &m_handle->mpv(), player = m_handle->handle()] {
+        renderer->setPlayer(mpv, player);
+    });
 }
 
-void MpvVideoWidget::createRenderContext()
+void MpvVideoWidget::surfaceCreated()
 {
-    if (m_handle->isStarted())
-        m_render.create(&procAddress, this, [this] { onFrameReady(); });
+    qCDebug(lcEngine) << "video surface created";
+    post([renderer = m_renderer.get()] { renderer->surfaceCreated(); });
+    surfaceChanged();
+}
+
+void MpvVideoWidget::surfaceDestroying()
+{
+    qCDebug(lcEngine) << "video surface going";
+    // The renderer lets go of the native window before it is destroyed.
+    QMetaObject::invokeMethod(
+        m_renderer.get(), [renderer = m_renderer.get()] { renderer->surfaceDestroying(); },
+        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+    m_handle->setRenderContextPresent(false);
+}
+
+void MpvVideoWidget::surfaceChanged()
+{
+    const QSize pixels = m_surface->size() * m_surface->devicePixelRatio();
+    post([renderer = m_renderer.get(), pixels, exposed = m_surface->isExposed()] {
+        renderer->setTarget(pixels, exposed);
+    });
 }
 
 void MpvVideoWidget::setPictureShown(bool shown)
 {
-    if (shown == m_pictureShown)
-        return;
-    m_pictureShown = shown;
-    update();
+    post([renderer = m_renderer.get(), shown] { renderer->setPictureShown(shown); });
 }
 
-void MpvVideoWidget::paintGL()
+bool MpvVideoWidget::event(QEvent *event)
 {
-    if (!m_render.exists() || !m_pictureShown) {
-        QOpenGLFunctions *gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        return;
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == VideoCoveredProperty) {
+        m_covered = videoCovered(*this);
+        applyCover();
     }
-    const qreal ratio = devicePixelRatioF();
-    m_render.render(int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio));
+    return QWidget::event(event);
 }
 
-void MpvVideoWidget::onFrameReady()
+void MpvVideoWidget::resizeEvent(QResizeEvent *event)
 {
-    if (m_render.frameWanted())
-        update();
+    QWidget::resizeEvent(event);
+    // The cover stays as told until the host tells it anew for this size.
+    m_container->setGeometry(rect());
+}
+
+void MpvVideoWidget::applyCover()
+{
+    const QRegion shown = QRegion(rect()) - m_covered;
+    m_container->setVisible(!shown.isEmpty());
+    // No mask at all where nothing is covered.
+    m_surface->setMask(m_covered.intersects(rect()) ? shown : QRegion());
 }
 
 std::unique_ptr<QWidget> makeVideoWidget(std::shared_ptr<MpvHandleManager> handle)
 {
-    const bool rendered = handle->rendersVideo();
-    std::unique_ptr<QWidget> widget;
-    if (rendered)
-        widget = std::make_unique<MpvVideoWidget>(std::move(handle));
-    else
-        widget = std::make_unique<QWidget>();
+    if (handle->rendersVideo())
+        return std::make_unique<MpvVideoWidget>(std::move(handle));
+    auto widget = std::make_unique<QWidget>();
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::black);
     widget->setPalette(palette);
-    widget->setAutoFillBackground(!rendered);
+    widget->setAutoFillBackground(true);
     return widget;
 }
 

@@ -1,22 +1,33 @@
 #pragma once
 
-#include "engine/MpvRenderContext.h"
-
-#include <QOpenGLWidget>
+#include <QRegion>
+#include <QThread>
+#include <QWidget>
 
 #include <memory>
 
 namespace kestova {
 
 class MpvHandleManager;
+class MpvVideoRenderer;
+class MpvVideoSurface;
 
-// Shows a player's video through libmpv's OpenGL render API. The render
-// context lives no longer than this widget's GL context: it is made once
-// both the GL context and the player's libmpv handle exist (the handle
-// comes with the first source, so showing the window starts no player),
-// and freed, with the context current, before the GL context goes away (a
-// widget moved to another window gets a new one).
-class MpvVideoWidget final : public QOpenGLWidget
+// Shows a player's video through libmpv's OpenGL render API, on a native
+// surface of its own inside this widget: a new frame repaints the video
+// alone, never the rest of the window. Frames are drawn on a render thread
+// (MpvVideoRenderer), so the window's event loop never waits for a frame.
+//
+// The surface takes neither the pointer nor the keyboard: clicks reach
+// whatever widget lies at that point, this one or a sibling over it. Being
+// native, it is drawn above every non-native sibling; the host says which
+// part of it its own controls cover (setVideoCovered), and the surface
+// leaves that part out.
+//
+// The render context is made once the surface's native window and the
+// player's libmpv handle both exist (the handle comes with the first
+// source, so showing the window starts no player), and freed, with its GL
+// context current, before the native window goes and before the handle.
+class MpvVideoWidget final : public QWidget
 {
     Q_OBJECT
 public:
@@ -24,25 +35,34 @@ public:
     ~MpvVideoWidget() override;
 
     // Whether the player has a picture to show (libmpv's video output is
-    // configured). Without one the widget is black: no frame of an earlier
+    // configured). Without one the video is black: no frame of an earlier
     // medium stays on it while nothing or sound alone plays.
     void setPictureShown(bool shown);
 
+Q_SIGNALS:
+    // The picture's first frame is on the screen (drawn where it can be
+    // seen), since the picture was last shown.
+    void pictureDrawn();
+
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Frees the render context with this widget's GL context current.
-    void releaseRenderContext();
-    // Makes the render context where the GL context and the handle exist.
-    void createRenderContext();
-    void onFrameReady();
+    friend class MpvVideoSurface;
+    template<typename Call> void post(Call &&call);
+    void surfaceCreated();
+    void surfaceDestroying();
+    void surfaceChanged();
+    void playerStarted();
+    void applyCover();
 
-    MpvHandleManager *m_handle; // kept alive by m_render
-    MpvRenderContext m_render;
-    QMetaObject::Connection m_contextGone;
-    bool m_pictureShown = false;
+    std::shared_ptr<MpvHandleManager> m_handle;
+    MpvVideoSurface *m_surface;   // owned by m_container
+    QWidget *m_container;         // a child of this widget
+    std::unique_ptr<MpvVideoRenderer> m_renderer; // on m_thread until it ends
+    QThread m_thread;
+    QRegion m_covered;
 };
 
 // The widget that shows a player's video: an MpvVideoWidget where video is

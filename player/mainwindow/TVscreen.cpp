@@ -62,6 +62,12 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
     applyGeometry();
     resizeToModel();
     m_requestedSize.reset();
+    const auto seeThrough = [this](const QWidget &sibling) {
+        return &sibling == m_ui.Maskit && !m_ui.Maskit->idle();
+    };
+    for (QWidget *video : {m_ui.TVPlayerVideo, m_ui.TVPlayer2Video})
+        if (video)
+            m_videoCovers.push_back(std::make_unique<VideoCovers>(*video, seeThrough));
 }
 
 TVscreen::~TVscreen()
@@ -415,6 +421,8 @@ void TVscreen::refreshIdleScreen()
     // Paused (2), playing (3) and scanning (4, 5) show a picture.
     const int state = m_tvPlayer.playState();
     m_ui.Maskit->setIdle(state < 2 || state > 5);
+    for (const auto &covers : m_videoCovers)
+        covers->refresh();
 }
 
 // --- Open-media dialog ---------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "mainwindow/ActivationTexts.h"
 #include "mainwindow/PanelLayout.h"
 #include "mainwindow/TVscreenControls.h"
+#include "mainwindow/VideoCovers.h"
 #include "mainwindow/WindowPlacement.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "platform/LocaleRule.h"
@@ -195,6 +196,9 @@ private:
     QPointer<QWidget> m_openFile;
     mutable std::unique_ptr<QWidget> m_placeholderDialog; // made on first use
     std::vector<QPointer<QWidget>> m_windowsToUnload;
+    // Each player's picture is told which of the window's controls lie
+    // over it; the empty screen lets it through while a picture plays.
+    std::vector<std::unique_ptr<VideoCovers>> m_videoCovers;
 };
 
 } // namespace kestova

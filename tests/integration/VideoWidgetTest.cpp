@@ -1,23 +1,29 @@
 // The video path on a real X server (run under xvfb-run): libmpv renders
-// through its OpenGL render API into the players' video widgets. Skipped
-// where no OpenGL context can be had (the offscreen platform).
+// through its OpenGL render API onto the players' video surfaces, and the
+// tests read back what the screen shows. Skipped where no OpenGL context can
+// be had (the offscreen platform).
 
 #include "EngineLogCapture.h"
 #include "MediaSuite.h"
+#include "RealPointer.h"
 
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvRealControl.h"
+#include "engine/MpvVideoWidget.h"
 #include "engine/MpvWmpControl.h"
+#include "engine/VideoCover.h"
 
 #include <gtest/gtest.h>
 
-#include <QOpenGLWidget>
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 using namespace kestova;
 using kestova::test::MediaFixture;
@@ -31,28 +37,39 @@ MpvEngineConfig videoConfig()
     return config;
 }
 
-// Brightness of the middle of what the widget shows; the test picture has
-// bright colour bars there, an empty widget is black.
-int middleBrightness(QWidget *video)
-{
-    auto *gl = qobject_cast<QOpenGLWidget *>(video);
-    if (!gl)
-        return -1;
-    const QImage image = gl->grabFramebuffer();
-    if (image.isNull())
-        return -1;
-    return qGray(image.pixel(image.width() / 2, image.height() / 2));
-}
-
-// The share of the widget's pixels that are coloured (the test picture is
-// mostly colour bars) as the screen shows them: what the window last
-// composed, without asking the widget to draw anew.
-double shownColouredShare(QWidget *video)
+// What the screen shows where the widget is: what was last drawn there,
+// by whichever surface, without asking anything to draw anew.
+QImage shownOnScreen(const QWidget *video)
 {
     const QImage screen = video->screen()->grabWindow(0).toImage();
     const QRect area(video->mapToGlobal(QPoint(0, 0)) * screen.devicePixelRatio(),
                      video->size() * screen.devicePixelRatio());
-    const QImage image = screen.copy(area);
+    return screen.copy(area);
+}
+
+// Brightness of a point (the middle unless told) of what the screen shows of
+// the widget; the test picture has bright colour bars in the middle, an
+// empty video is black.
+int shownBrightness(const QWidget *video, std::optional<QPoint> at = {})
+{
+    const QImage image = shownOnScreen(video);
+    if (image.isNull())
+        return -1;
+    const QPoint p = at ? *at * image.devicePixelRatio() : QPoint(image.width() / 2, image.height() / 2);
+    return qGray(image.pixel(p));
+}
+
+QColor shownColour(const QWidget *video, QPoint at)
+{
+    const QImage image = shownOnScreen(video);
+    return image.isNull() ? QColor() : QColor(image.pixel(at * image.devicePixelRatio()));
+}
+
+// The share of the widget's pixels that are coloured (the test picture is
+// mostly colour bars) as the screen shows them.
+double shownColouredShare(QWidget *video)
+{
+    const QImage image = shownOnScreen(video);
     if (image.isNull())
         return -1;
     int coloured = 0, total = 0;
@@ -91,7 +108,11 @@ protected:
 
     bool showsPicture(QWidget *video)
     {
-        return QTest::qWaitFor([&] { return middleBrightness(video) > 60; }, 5000);
+        return QTest::qWaitFor([&] { return shownBrightness(video) > 60; }, 5000);
+    }
+    bool showsBlack(QWidget *video)
+    {
+        return QTest::qWaitFor([&] { return shownBrightness(video) < 20; }, 3000);
     }
 
     test::EngineLogCapture engineLog;
@@ -104,11 +125,11 @@ TEST_F(VideoWidget, ShowsTheFramesOfAPlayingClip)
 {
     MpvWmpControl player(videoConfig());
     QWidget *video = player.videoWidget();
-    ASSERT_NE(qobject_cast<QOpenGLWidget *>(video), nullptr);
+    ASSERT_NE(qobject_cast<MpvVideoWidget *>(video), nullptr);
     place(video);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_LT(middleBrightness(video), 20) << "black before anything plays";
+    EXPECT_TRUE(showsBlack(video)) << "black before anything plays";
     EXPECT_FALSE(player.playback().engine().isStarted())
         << "showing the video starts no libmpv player before the first source";
 
@@ -236,4 +257,111 @@ TEST_F(VideoWidget, APlayerTakesItsVideoAlongWhenItGoes)
     EXPECT_TRUE(video.isNull());
     QTest::qWait(100); // nothing queued for the player or its widget may arrive now
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(VideoWidget, WhatLiesOverThePictureShowsThere)
+{
+    // The surface is drawn above the window's other controls: where the
+    // host says one covers it, the control shows, the picture elsewhere.
+    MpvWmpControl player(videoConfig());
+    QWidget *video = player.videoWidget();
+    place(video);
+    QWidget cover(&window);
+    cover.setAutoFillBackground(true);
+    // Brown: a colour the test picture does not have.
+    const QColor brown(90, 60, 30);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, brown);
+    cover.setPalette(palette);
+    cover.setGeometry(0, 0, 80, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("clip.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(showsPicture(video));
+    const auto isBrown = [&](const QColor &c) {
+        return std::abs(c.red() - brown.red()) < 20 && std::abs(c.green() - brown.green()) < 20
+               && std::abs(c.blue() - brown.blue()) < 20;
+    };
+    EXPECT_FALSE(isBrown(shownColour(video, {40, 30}))) << "the picture hides the cover until told";
+
+    setVideoCovered(*video, QRegion(cover.geometry()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isBrown(shownColour(video, {40, 30})); }, 3000))
+        << "the cover does not show over the picture";
+    EXPECT_TRUE(showsPicture(video)) << "the rest of the picture went";
+
+    // All of it covered: the surface hides.
+    cover.setGeometry(video->geometry());
+    setVideoCovered(*video, QRegion(video->rect()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isBrown(shownColour(video, {160, 120})); }, 3000));
+
+    cover.hide();
+    setVideoCovered(*video, {});
+    EXPECT_TRUE(showsPicture(video)) << "no picture once uncovered";
+}
+
+TEST_F(VideoWidget, AFrameCountsAsDrawnOnlyWhereItCanBeSeen)
+{
+    // Under a cover the frames are taken without being drawn, and the clip
+    // plays on; the picture is drawn as soon as it can be seen.
+    MpvWmpControl player(videoConfig());
+    auto *video = qobject_cast<MpvVideoWidget *>(player.videoWidget());
+    ASSERT_NE(video, nullptr);
+    place(video);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy drawn(video, &MpvVideoWidget::pictureDrawn);
+    setVideoCovered(*video, QRegion(video->rect()));
+    player.setURL(media->url("clip.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3 && player.currentPosition() > 1.0; }, 15000))
+        << "the clip does not play on while nobody sees it";
+    EXPECT_EQ(drawn.count(), 0);
+
+    setVideoCovered(*video, {});
+    EXPECT_TRUE(drawn.wait(3000)) << "nothing drawn once uncovered";
+    EXPECT_EQ(drawn.count(), 1);
+    EXPECT_TRUE(showsPicture(video));
+}
+
+TEST_F(VideoWidget, ThePointerReachesTheWidgetsUnderTheSurface)
+{
+    // A real click on the picture (through the X server) goes to the widget
+    // at that point, as over any other control: the video widget itself, or
+    // a layer over it that lets the picture through.
+    test::RealPointer pointer;
+    if (!pointer.available())
+        GTEST_SKIP() << "no XTEST here";
+    MpvWmpControl player(videoConfig());
+    QWidget *video = player.videoWidget();
+    place(video);
+    QWidget layer(&window); // transparent, over the left half
+    layer.setGeometry(0, 0, 160, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("clip.mp4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(showsPicture(video));
+
+    struct Seen : QObject
+    {
+        int doubleClicks = 0;
+        int menus = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            doubleClicks += event->type() == QEvent::MouseButtonDblClick;
+            menus += event->type() == QEvent::ContextMenu;
+            return false;
+        }
+    } onVideo, onLayer;
+    video->installEventFilter(&onVideo);
+    layer.installEventFilter(&onLayer);
+
+    pointer.click(video->mapToGlobal(QPoint(240, 120)), 1, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onVideo.doubleClicks > 0; }, 3000)) << "the video got no double click";
+    pointer.click(video->mapToGlobal(QPoint(240, 120)), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onVideo.menus > 0; }, 3000)) << "the video got no right click";
+    pointer.click(video->mapToGlobal(QPoint(80, 120)), 1, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onLayer.doubleClicks > 0; }, 3000)) << "the layer got no double click";
+    EXPECT_EQ(onVideo.doubleClicks, 1);
+    EXPECT_TRUE(showsPicture(video)) << "the layer lets the picture through";
 }

@@ -8,6 +8,7 @@
 #include "widgets/ScreenLayer.h"
 #include "widgets/SkinImage.h"
 #include "mainwindow/WindowPlacement.h"
+#include "engine/VideoCover.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -624,6 +625,50 @@ TEST(TVscreenPlayers, EmptyScreenFollowsThePlayerState)
         Q_EMIT f.TVPlayer.StatusChange();
         EXPECT_EQ(f.screen->controls().Maskit->idle(), c.idle) << c.state;
     }
+}
+
+TEST(TVscreenPlayers, EachPictureIsToldWhatLiesOverIt)
+{
+    // A picture drawn on a native surface would lie over every control of
+    // the window: it is told which part of it the window's controls cover.
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    const auto told = [](const QWidget &video) {
+        QCoreApplication::processEvents();
+        return videoCovered(video);
+    };
+    QWidget *video = f.TVPlayer.videoWidget();
+    const QRegion whole(video->rect());
+    EXPECT_EQ(told(*video), whole) << "nothing plays: the empty screen covers the picture";
+    // The progress panel below the picture reaches a pixel into it (the
+    // design's twips), and stays drawn there.
+    const QRegion panelBelow = QRegion(w.controls().Picture1->geometry().translated(-video->pos())) & whole;
+    f.TVPlayer.state = 3;
+    Q_EMIT f.TVPlayer.StatusChange();
+    EXPECT_EQ(told(*video), panelBelow) << "a picture plays: the empty screen lets it through";
+
+    QWidget *panel = w.controls().Update_Prompt_Box;
+    panel->show();
+    EXPECT_EQ(told(*video), (QRegion(panel->geometry().translated(-video->pos())) & whole) | panelBelow);
+    panel->hide();
+    EXPECT_EQ(told(*video), panelBelow);
+
+    // The "r" player's picture over the "m" player's, under its cover but
+    // for its bottom 300 twips.
+    w.alignRealPlayerToTVPlayer();
+    QWidget *real = f.TVPlayer2.videoWidget();
+    QWidget *cover = w.controls().Maskit2;
+    real->show();
+    real->raise();
+    cover->show();
+    cover->raise();
+    EXPECT_EQ(told(*video), whole);
+    EXPECT_EQ(told(*real), QRegion(0, 0, real->width(), real->height() - 20));
+    cover->hide();
+    EXPECT_EQ(told(*real), QRegion());
+    real->hide();
+    EXPECT_EQ(told(*video), panelBelow);
 }
 
 TEST(TVscreenExit, CloseButtonOrder)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace kestova;
 using namespace kestova::test;
 
@@ -170,6 +172,31 @@ TEST_F(FullScreen, TheRealPlayersPictureLeavesItsCoverAndComesBackUnderIt)
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
     ASSERT_TRUE(cover->isVisible());
+    if (onScreen()) {
+        // The cover shows over the picture (the picture is mostly colour
+        // bars, the cover a dark panel with a small emblem), and the picture
+        // shows in the strip the cover leaves free at its bottom.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.colouredShare(cover) < 0.2; }, 3000))
+            << "the picture shows over its cover: " << w.colouredShare(cover);
+        // The most coloured row of that strip (the picture may be
+        // letterboxed at its bottom).
+        const auto stripShare = [&] {
+            const QImage shown = PlayerWindow::shown(video);
+            double best = 0;
+            for (int y = cover->height(); y < shown.height(); ++y) {
+                int coloured = 0;
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+                }
+                best = std::max(best, shown.width() ? double(coloured) / shown.width() : 0.0);
+            }
+            return best;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stripShare() > 0.3; }, 3000))
+            << "no picture below the cover: " << stripShare();
+        w.screenshot(QStringLiteral("real-player-cover.png"));
+    }
     const QRect videoBefore = video->geometry();
 
     doubleClick(w, cover);
@@ -200,6 +227,11 @@ TEST_F(FullScreen, AnExitInFullScreenStoresTheWindowsOwnSize)
     PlayerWindow w(QStringLiteral("Live|%1|m").arg(media->url("cbr.ts")));
     w.window.setProgramEnd([] {});
     w.window.setLibraryUnregister([] {});
+    // As a user would, once the new window has its place: the window
+    // manager frames it and the window fits itself to the screen at its
+    // first activation, and a click in the middle of that may see the
+    // pointer leave the window and come back.
+    settledGeometry(w.window);
     const LayoutModel layout = w.window.layout();
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));

@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QOpenGLWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -33,7 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QOpenGLWidget>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -167,13 +167,21 @@ struct PlayerWindow
 
     // The share of the video widget's pixels that are neither black nor grey:
     // the test picture is mostly coloured bars.
+    // What the screen shows where a widget is, whichever surface drew it
+    // (the video is drawn on a native one); offscreen, what it paints.
+    static QImage shown(QWidget *widget)
+    {
+        if (!onScreen())
+            return widget->grab().toImage();
+        const QImage screen = widget->screen()->grabWindow(0).toImage();
+        const QRect area(widget->mapToGlobal(QPoint(0, 0)) * screen.devicePixelRatio(),
+                         widget->size() * screen.devicePixelRatio());
+        return screen.copy(area);
+    }
+
     double colouredShare(QWidget *video)
     {
-        QImage image;
-        if (auto *gl = qobject_cast<QOpenGLWidget *>(video))
-            image = gl->grabFramebuffer();
-        else
-            image = video->grab().toImage();
+        const QImage image = shown(video);
         if (image.isNull())
             return 0;
         int coloured = 0, total = 0;
@@ -192,7 +200,7 @@ struct PlayerWindow
         if (dir.isEmpty() || !onScreen())
             return;
         QDir().mkpath(dir);
-        window.grab().save(QDir(dir).filePath(name));
+        shown(&window).save(QDir(dir).filePath(name));
     }
 
     MpvWmpControl wmp;

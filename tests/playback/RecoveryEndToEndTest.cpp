@@ -250,7 +250,7 @@ TEST_F(RecoveryEndToEnd, TheMenusChoicesSurviveARestart)
             QTest::qWait(200);
             const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
             if (!dir.isEmpty()) {
-                QPixmap shot = first.window.grab();
+                QPixmap shot = QPixmap::fromImage(PlayerWindow::shown(&first.window));
                 QPainter painter(&shot);
                 painter.drawPixmap(first.window.mapFromGlobal(menu.menu().pos()), menu.menu().grab());
                 painter.end();

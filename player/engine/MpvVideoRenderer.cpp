@@ -1,0 +1,145 @@
+#include "engine/MpvVideoRenderer.h"
+
+#include "engine/EngineLog.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QThread>
+#include <QWindow>
+
+namespace kestova {
+
+namespace {
+
+void *procAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+}
+
+} // namespace
+
+MpvVideoRenderer::MpvVideoRenderer(QWindow *surface) : m_surface(surface) {}
+
+MpvVideoRenderer::~MpvVideoRenderer() = default;
+
+void MpvVideoRenderer::surfaceCreated()
+{
+    m_surfaceExists = true;
+    createContexts();
+    draw(false);
+}
+
+void MpvVideoRenderer::surfaceDestroying()
+{
+    releaseContexts();
+    m_surfaceExists = false;
+    m_exposed = false;
+}
+
+void MpvVideoRenderer::setPlayer(const MpvFunctions *mpv, mpv_handle *player)
+{
+    m_mpv = mpv;
+    m_player = player;
+    createContexts();
+}
+
+void MpvVideoRenderer::setTarget(QSize pixels, bool exposed)
+{
+    m_pixels = pixels;
+    m_exposed = exposed;
+    draw(false);
+}
+
+void MpvVideoRenderer::setPictureShown(bool shown)
+{
+    if (shown == m_pictureShown)
+        return;
+    m_pictureShown = shown;
+    if (!shown) {
+        m_frameArrived = false;
+        m_pictureDrawn = false;
+    }
+    draw(false);
+}
+
+void MpvVideoRenderer::shutdown(QThread *hostThread)
+{
+    releaseContexts();
+    m_surfaceExists = false;
+    moveToThread(hostThread);
+}
+
+bool MpvVideoRenderer::makeCurrent()
+{
+    return m_gl && m_surfaceExists && m_gl->makeCurrent(m_surface);
+}
+
+void MpvVideoRenderer::createContexts()
+{
+    if (!m_surfaceExists)
+        return;
+    if (!m_gl) {
+        auto gl = std::make_unique<QOpenGLContext>();
+        gl->setFormat(m_surface->requestedFormat());
+        if (!gl->create()) {
+            qCWarning(lcEngine, "video: cannot create an OpenGL context");
+            return;
+        }
+        m_gl = std::move(gl);
+    }
+    if (!m_player || !m_mpv || m_render.exists() || !makeCurrent())
+        return;
+    if (m_render.create(*m_mpv, m_player, &procAddress, this, [this] { onUpdate(); }))
+        Q_EMIT renderContextChanged(true);
+}
+
+void MpvVideoRenderer::releaseContexts()
+{
+    if (m_render.exists()) {
+        // libmpv frees its GL objects with the context current.
+        makeCurrent();
+        m_render.free();
+        Q_EMIT renderContextChanged(false);
+    }
+    if (m_gl)
+        m_gl->doneCurrent();
+    m_gl.reset();
+}
+
+void MpvVideoRenderer::onUpdate()
+{
+    if (m_render.exists() && makeCurrent() && m_render.frameWanted())
+        draw(true);
+}
+
+void MpvVideoRenderer::draw(bool newFrame)
+{
+    if (!makeCurrent())
+        return;
+    const bool visible = m_exposed && !m_pixels.isEmpty();
+    const bool picture = m_render.exists() && m_pictureShown;
+    if (newFrame) {
+        m_frameArrived = true;
+        // Nobody sees it: the frame is only taken, so the player's clock
+        // goes on as if it had been drawn.
+        if (!picture || !visible)
+            m_render.skipFrame();
+    }
+    if (!visible)
+        return;
+    if (picture) {
+        m_render.render(int(m_gl->defaultFramebufferObject()), m_pixels.width(), m_pixels.height());
+    } else {
+        QOpenGLFunctions *gl = m_gl->functions();
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    m_gl->swapBuffers(m_surface);
+    if (picture && m_frameArrived && !m_pictureDrawn) {
+        m_pictureDrawn = true;
+        Q_EMIT pictureDrawn();
+    }
+}
+
+} // namespace kestova

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/MpvRenderContext.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <memory>
+
+struct mpv_handle;
+
+class QOpenGLContext;
+class QWindow;
+
+namespace kestova {
+
+// The render thread's side of a player's video surface: the GL context on
+// the surface, libmpv's render context on it, and the drawing of frames.
+// It lives on a thread of its own, so drawing never holds the window's
+// event loop; its host (MpvVideoWidget) calls it through queued calls, and
+// its signals reach the host queued. Both contexts exist only while the
+// surface's native window does and the player's handle is known.
+class MpvVideoRenderer final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MpvVideoRenderer(QWindow *surface);
+    ~MpvVideoRenderer() override;
+
+    // Everything below runs on the render thread.
+
+    // The surface's native window exists now.
+    void surfaceCreated();
+    // The surface's native window is about to go: what was made on it goes
+    // first (the host waits for this).
+    void surfaceDestroying();
+    // The player's handle, initialised, and the loaded libmpv's functions;
+    // both outlive this object.
+    void setPlayer(const MpvFunctions *mpv, mpv_handle *player);
+    // The surface's size in device pixels, and whether any of it shows.
+    void setTarget(QSize pixels, bool exposed);
+    // Without a picture the surface is black.
+    void setPictureShown(bool shown);
+    // Frees both contexts and hands this object back to the host's thread,
+    // where it is deleted once the render thread has ended.
+    void shutdown(QThread *hostThread);
+
+Q_SIGNALS:
+    void renderContextChanged(bool exists);
+    // The picture's first frame has been drawn where it can be seen, since
+    // the picture was last shown.
+    void pictureDrawn();
+
+private:
+    bool makeCurrent();
+    void createContexts();
+    void releaseContexts();
+    void onUpdate();
+    void draw(bool newFrame);
+
+    QWindow *m_surface;
+    std::unique_ptr<QOpenGLContext> m_gl;
+    MpvRenderContext m_render;
+    const MpvFunctions *m_mpv = nullptr;
+    mpv_handle *m_player = nullptr;
+    QSize m_pixels;
+    bool m_surfaceExists = false;
+    bool m_exposed = false;
+    bool m_pictureShown = false;
+    // Since the picture was last hidden: a frame came, and one was seen.
+    bool m_frameArrived = false;
+    bool m_pictureDrawn = false;
+};
+
+} // namespace kestova
