@@ -199,6 +199,14 @@ TEST_F(PointerAndOpenMedia, ALocalFileChosenInTheFileDialogIsOnDemand)
     EXPECT_TRUE(w.playback->playback().state().OnDemand);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.duration() > 4.0; }, 5000)) << w.wmp.duration();
 
+    // Stop pauses an on-demand file; play goes on.
+    w.click(w.window.controls().tv_stop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Paused; }, 5000))
+        << w.wmp.playState();
+    w.click(w.window.controls().tv_play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, 5000))
+        << w.wmp.playState();
+
     // A drag to four fifths of the strip jumps to the clip's fifth second,
     // well ahead of where the clip would stand had it only played on, and
     // the clock jumps with it at its next tick.
@@ -214,11 +222,6 @@ TEST_F(PointerAndOpenMedia, ALocalFileChosenInTheFileDialogIsOnDemand)
     const double playedOn = before + double(sinceDrag.elapsed()) / 1000.0;
     EXPECT_GT(w.wmp.currentPosition(), playedOn + 1.5) << "from " << before << " after " << sinceDrag.elapsed() << " ms";
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() >= "00:03"; }, 2000)) << w.clock().toStdString();
-
-    // Stop pauses an on-demand file.
-    w.click(w.window.controls().tv_stop);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Paused; }, 5000))
-        << w.wmp.playState();
 }
 
 TEST_F(PointerAndOpenMedia, AnUnreadableFileIsReportedOnceThenChannelsTalkAgain)

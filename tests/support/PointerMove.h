@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QTest>
 
@@ -18,8 +19,11 @@ inline void movePointerTo(const QPoint &global)
     if (!QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000))
         qWarning() << "the pointer asked to" << global << "stands at" << QCursor::pos();
     // The server's events for the move came before its answer to where the
-    // pointer is; they are read on Qt's event thread and handled here.
-    QTest::qWait(30);
+    // pointer is; they are read on Qt's event thread and handled here. (The
+    // offscreen platform posts its own move to whichever window it finds
+    // there, which a test's synthetic move then sets right.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTest::qWait(30);
 }
 
 } // namespace kestova::test
