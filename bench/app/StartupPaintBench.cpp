@@ -5,8 +5,9 @@
 //   start-up sequence to main window painted: from the splash timer's tick
 //     (the start-up sequence) to the main window's first paint, with 1000
 //     channels in the lists, against a window holding 1000 QPushButtons
-//     and an OpenGL widget of the video's size, from its construction to
-//     its first paint.
+//     and a native OpenGL surface of the video's size with OpenGL set up
+//     (as the player's video widget is made), from its construction to its
+//     first paint.
 // The program runs from a copy in a temporary folder beside its lists, with
 // its settings in a temporary home; its own trace lines
 // (kestova.startup.info) give the moments, and the medians of its steps say
@@ -28,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
-#include <QOpenGLWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -101,7 +104,20 @@ int runAnchor(int argc, char **argv, bool bare, int channels)
             auto *button = new QPushButton(QString::fromUtf8("电视频道%1").arg(k + 1), list);
             button->setGeometry(k % 2 ? 120 : 4, 4 + (k / 2) * 22, 112, 20);
         }
-        auto *video = new QOpenGLWidget(&window);
+        // The video's own native OpenGL surface in a window container, as
+        // the player's video widget is made, with OpenGL set up once before
+        // the first paint (a context made current), as the player checks it.
+        QOpenGLContext gl;
+        QOffscreenSurface offscreen;
+        if (gl.create()) {
+            offscreen.setFormat(gl.format());
+            offscreen.create();
+            if (gl.makeCurrent(&offscreen))
+                gl.doneCurrent();
+        }
+        auto *surface = new QWindow;
+        surface->setSurfaceType(QSurface::OpenGLSurface);
+        QWidget *video = QWidget::createWindowContainer(surface, &window);
         video->setGeometry(0, 0, 440, 357);
     }
     FirstPaint paint(&window, bare ? "bare" : "buttons", clock);
@@ -256,8 +272,8 @@ int main(int argc, char **argv)
                 "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
                 median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
                 median(splash) / median(bare));
-    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and an "
-                "OpenGL widget: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
+    std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and a "
+                "native OpenGL surface: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
                 median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries,
                 median(sequence) / median(buttons));
     std::printf("  shared libraries in the program once libmpv is loaded in the background: %d\n",

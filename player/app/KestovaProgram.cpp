@@ -1,5 +1,6 @@
 #include "app/KestovaProgram.h"
 
+#include "engine/MpvHandleManager.h"
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
@@ -72,6 +73,12 @@ void KestovaProgram::start()
             // the splash shows none (a splash has no place in a task bar), the
             // windows after it do.
             QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/kestova.svg")));
+            // Whether video can be drawn through OpenGL is settled now, while
+            // the splash waits for its timer, not when the main window makes
+            // its video widgets: the check loads the graphics driver, tens of
+            // milliseconds the main window's first paint need not wait for.
+            openGlAvailable();
+            m_startupTrace.mark("OpenGL checked");
         },
         IconLatestMs);
     m_startForm->load();
