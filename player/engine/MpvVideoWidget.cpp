@@ -97,9 +97,7 @@ MpvVideoWidget::~MpvVideoWidget()
     // native window still there; then the render thread, the surface, and
     // last (with this widget's members) this holder of the handle.
     m_surface->detach();
-    QMetaObject::invokeMethod(
-        m_renderer.get(), [renderer = m_renderer.get(), thread = thread()] { renderer->shutdown(thread); },
-        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+    runNow([renderer = m_renderer.get(), thread = thread()] { renderer->shutdown(thread); });
     m_thread.quit();
     m_thread.wait();
     m_renderer.reset();
@@ -110,6 +108,13 @@ MpvVideoWidget::~MpvVideoWidget()
 template<typename Call> void MpvVideoWidget::post(Call &&call)
 {
     QMetaObject::invokeMethod(m_renderer.get(), std::forward<Call>(call), Qt::QueuedConnection);
+}
+
+template<typename Call> void MpvVideoWidget::runNow(Call &&call)
+{
+    // Once the render thread has ended the renderer is back on this thread.
+    QMetaObject::invokeMethod(m_renderer.get(), std::forward<Call>(call),
+                              m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
 }
 
 void MpvVideoWidget::playerStarted()
@@ -134,9 +139,7 @@ void MpvVideoWidget::surfaceDestroying()
 {
     qCDebug(lcEngine) << "video surface going";
     // The renderer lets go of the native window before it is destroyed.
-    QMetaObject::invokeMethod(
-        m_renderer.get(), [renderer = m_renderer.get()] { renderer->surfaceDestroying(); },
-        m_thread.isRunning() ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+    runNow([renderer = m_renderer.get()] { renderer->surfaceDestroying(); });
     m_handle->setRenderContextPresent(false);
 }
 

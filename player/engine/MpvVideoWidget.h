@@ -50,7 +50,9 @@ protected:
 
 private:
     friend class MpvVideoSurface;
+    // Calls on the renderer: queued, or waited for.
     template<typename Call> void post(Call &&call);
+    template<typename Call> void runNow(Call &&call);
     void surfaceCreated();
     void surfaceDestroying();
     void surfaceChanged();
