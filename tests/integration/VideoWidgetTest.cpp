@@ -106,6 +106,13 @@ protected:
         video->show();
     }
 
+    // The test clip is loaded and reaches play state 3.
+    bool playsClip(MpvWmpControl &player)
+    {
+        player.setURL(media->url("clip.mp4"));
+        return QTest::qWaitFor([&] { return player.playState() == 3; }, 15000);
+    }
+
     bool showsPicture(QWidget *video)
     {
         return QTest::qWaitFor([&] { return shownBrightness(video) > 60; }, 5000);
@@ -133,8 +140,7 @@ TEST_F(VideoWidget, ShowsTheFramesOfAPlayingClip)
     EXPECT_FALSE(player.playback().engine().isStarted())
         << "showing the video starts no libmpv player before the first source";
 
-    player.setURL(media->url("clip.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(playsClip(player));
     EXPECT_TRUE(showsPicture(video));
 }
 
@@ -172,8 +178,7 @@ TEST_F(VideoWidget, NoPictureStaysBehindWhenSoundAlonePlaysOrNothing)
         << "a picture stayed: " << shownColouredShare(video);
 
     // A picture again, and then nothing at all.
-    player.setURL(media->url("clip.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(playsClip(player));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000));
     player.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) < 0.02; }, 3000))
@@ -190,8 +195,7 @@ TEST_F(VideoWidget, VideoSurvivesFullScreenAndBack)
     cover.setGeometry(0, 0, 100, 100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    player.setURL(media->url("clip.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(playsClip(player));
     ASSERT_TRUE(showsPicture(video));
     const auto stackedAbove = [&](const QWidget *upper, const QWidget *lower) {
         return window.children().indexOf(upper) > window.children().indexOf(lower);
@@ -276,8 +280,7 @@ TEST_F(VideoWidget, WhatLiesOverThePictureShowsThere)
     cover.setGeometry(0, 0, 80, 60);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    player.setURL(media->url("clip.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(playsClip(player));
     ASSERT_TRUE(showsPicture(video));
     const auto isBrown = [&](const QColor &c) {
         return std::abs(c.red() - brown.red()) < 20 && std::abs(c.green() - brown.green()) < 20
@@ -338,8 +341,7 @@ TEST_F(VideoWidget, ThePointerReachesTheWidgetsUnderTheSurface)
     layer.setGeometry(0, 0, 160, 240);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    player.setURL(media->url("clip.mp4"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(playsClip(player));
     ASSERT_TRUE(showsPicture(video));
 
     struct Seen : QObject
