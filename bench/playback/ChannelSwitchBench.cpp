@@ -100,7 +100,7 @@ std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int ch
         [&] { return (f.drawn >= 0 || !video) && f.shown >= 0 && f.playing >= 0; }, 20000);
     for (const auto &c : connections)
         QObject::disconnect(c);
-    engine.setLogLevel("warn");
+    engine.setLogLevel("info"); // back to the engine's own level
     if (!done)
         return std::nullopt;
     if (!video)

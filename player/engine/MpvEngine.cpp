@@ -68,7 +68,7 @@ void MpvEngine::setLogLevel(const QByteArray &level)
 {
     m_logLevel = level;
     if (mpv_handle *h = m_handle->handle()) {
-        const bool verbose = level == "warn" && lcEngine().isDebugEnabled();
+        const bool verbose = level == "info" && lcEngine().isDebugEnabled();
         m_handle->mpv().requestLogMessages(h, verbose ? "v" : m_logLevel.constData());
     }
 }

@@ -51,9 +51,10 @@ public:
     bool rendersVideo() const;
     bool hasRenderContext() const;
 
-    // Log lines delivered by logMessage(): "warn" (the default) and above;
-    // "v" when the engine's diagnostics are switched on, or when asked for
-    // (the benchmark looks for the first frame's line).
+    // Log lines delivered by logMessage(): "info" (the default: the failure
+    // watch needs the line that starts each queued entry) and above; "v"
+    // when the engine's diagnostics are switched on, or when asked for (the
+    // benchmark looks for the first frame's line).
     void setLogLevel(const QByteArray &level);
 
     // Queues a command (starting the engine if needed); false when it could
@@ -99,7 +100,7 @@ private:
     std::vector<std::pair<QByteArray, QVariant>> m_pending;
     QHash<quint64, Reply> m_replies;
     quint64 m_lastReply = 0;
-    QByteArray m_logLevel = "warn";
+    QByteArray m_logLevel = "info";
 };
 
 } // namespace kestova

@@ -19,6 +19,7 @@ struct PlaybackFailure
     bool endedAtEof = false;      // the source ended instead of failing
     double secondsSinceStart = 0; // from loading the source to the failure
     double networkTimeout = 0;    // the engine's network-timeout, seconds
+    qint64 entryId = 0;           // the engine's playlist entry that failed
 };
 
 MediaFailure classifyFailure(const PlaybackFailure &failure);

@@ -4,43 +4,67 @@
 #include "engine/MpvFailureClassifier.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
-#include <optional>
+#include <deque>
 
 namespace kestova {
 
-// The evidence for a failure of the entry now playing: libmpv's warning and
-// error lines since it started and the time it has taken. A failure waits a
-// moment before it is classified, so that the lines trailing libmpv's
-// END_FILE (an HTTP 500 leaves one) count.
+// The evidence for a failure of a playlist entry: libmpv's warning and error
+// lines of that entry and the time it took. A failure waits a moment before
+// it is classified, so that the lines trailing libmpv's END_FILE (an HTTP
+// 500 leaves one) count.
+//
+// libmpv delivers its log lines after its other events, so with queued
+// sources the engine may report the next entries started (and failed)
+// before the lines of the first arrive. The lines are told apart by the
+// "Playing: <source>" line libmpv writes (at info level) as each entry of
+// a longer playlist starts: lines belong to the entry whose line came last,
+// or to the first entry of the list before any came.
 class MpvFailureWatch final : public QObject
 {
     Q_OBJECT
 public:
     MpvFailureWatch();
 
-    // A new entry starts: a failure still waiting is classified first.
-    void entryStarted();
+    // A playlist entry starts (START_FILE).
+    void entryStarted(qint64 entryId);
+    // The entry's source as it was given to libmpv (known from the load's
+    // reply, which may come before or after its START_FILE).
+    void entryTarget(qint64 entryId, const QString &target);
     void addLogLine(const QString &prefix, const QString &level, const QString &text);
 
-    // The entry failed: what the playback knows; the lines and the time
-    // since the start are added here.
+    // The entry failure.entryId failed: what the playback knows; its lines
+    // and the time since it started are added here.
     void failed(PlaybackFailure failure);
-    // A stop or a new source: the failure waiting is dropped.
+    // A stop or a new source: every failure waiting is dropped.
     void cancel();
 
 Q_SIGNALS:
     void classified(kestova::MediaFailure failure, const kestova::PlaybackFailure &evidence);
 
 private:
-    void report();
+    struct Entry
+    {
+        qint64 id = 0;
+        QString target;
+        bool marked = false; // its "Playing:" line came
+        QStringList lines;
+        QElapsedTimer since;
+    };
+    Entry *entry(qint64 id);
+    // Classifies the failures waiting, oldest first; all of them, or only
+    // those of entries whose lines are complete (the log moved past them).
+    void report(bool all);
+    void forgetDone();
 
-    QStringList m_lines;
-    QElapsedTimer m_sinceStart;
-    std::optional<PlaybackFailure> m_failure;
+    std::deque<Entry> m_entries; // started since the last cancel, oldest first
+    QHash<qint64, QString> m_targets;
+    qint64 m_owner = 0; // the entry the log lines belong to; 0 before the first
+    std::deque<PlaybackFailure> m_failures;
     QTimer m_delay;
 };
 

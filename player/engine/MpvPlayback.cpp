@@ -87,14 +87,18 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
     return args;
 }
 
-bool MpvPlayback::open(const QString &source)
+bool MpvPlayback::open(const QString &source, int tag)
 {
     m_failures.cancel();
     m_endedNaturally = false;
     m_endedLength.reset();
+    // Entries of earlier sources are no longer ours to report.
+    ++m_generation;
+    m_entryTags.clear();
+    m_currentTag = -1;
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
-        refuse(decision.reason, decision.failure);
+        refuse(decision.reason, tag, decision.failure);
         return false;
     }
     // Writing a source starts playback, also after a pause.
@@ -102,8 +106,8 @@ bool MpvPlayback::open(const QString &source)
     m_paused = false;
     m_deferredLoads.clear();
     resetMedium(true);
-    if (!load({decision, mpvname::Replace})) {
-        refuse(QStringLiteral("the player could not take the source"));
+    if (!load({decision, mpvname::Replace, tag, m_generation})) {
+        refuse(QStringLiteral("the player could not take the source"), tag);
         return false;
     }
     ++m_loadsInFlight;
@@ -111,7 +115,7 @@ bool MpvPlayback::open(const QString &source)
     return true;
 }
 
-bool MpvPlayback::append(const QString &source)
+bool MpvPlayback::append(const QString &source, int tag)
 {
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
@@ -119,7 +123,7 @@ bool MpvPlayback::append(const QString &source)
                                     << decision.reason;
         return false;
     }
-    return load({decision, mpvname::Append});
+    return load({decision, mpvname::Append, tag, m_generation});
 }
 
 bool MpvPlayback::load(PendingLoad load)
@@ -144,19 +148,26 @@ bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
     const bool network = load.decision.network;
     const bool replaces = qstrcmp(load.mode, mpvname::Replace) == 0;
     const quint64 medium = m_medium;
-    auto taken = [this, network, replaces, medium](int error, const QVariant &result) {
+    const EntryTag entry{load.tag, load.generation};
+    auto taken = [this, network, replaces, medium, entry, target = load.decision.target](int error,
+                                                                                       const QVariant &result) {
         if (error < 0) {
             qCDebug(lcEngine).noquote()
                 << objectName() << "load failed:" << m_engine.errorString(error);
             if (replaces && medium == m_medium)
-                refuse(QStringLiteral("the player could not take the source"));
+                refuse(QStringLiteral("the player could not take the source"), entry.tag);
             return;
         }
         const qint64 id =
             result.toMap().value(QLatin1String(mpvname::PlaylistEntryId)).toLongLong();
         m_networkEntries.insert(id, network);
-        if (id == m_entryId)
-            m_network = network; // its START_FILE came first
+        m_entryTags.insert(id, entry);
+        m_failures.entryTarget(id, target);
+        if (id == m_entryId) {
+            // Its START_FILE came first.
+            m_network = network;
+            entryKnown(entry);
+        }
     };
     return m_engine.command(loadArguments(load, withVideo), std::move(taken));
 }
@@ -220,6 +231,9 @@ void MpvPlayback::stop()
         m_engine.command({QString::fromLatin1(mpvname::Stop)});
     m_loadsInFlight = 0;
     m_networkEntries.clear();
+    ++m_generation;
+    m_entryTags.clear();
+    m_currentTag = -1;
     resetMedium(false);
     updateActivity();
 }
@@ -299,19 +313,25 @@ int MpvPlayback::bitRate() const
     return estimateBitRate(r);
 }
 
-void MpvPlayback::refuse(const QString &reason, MediaFailure failure)
+void MpvPlayback::refuse(const QString &reason, int tag, MediaFailure failure)
 {
     qCDebug(lcEngine).noquote() << objectName() << "source refused:" << reason;
     // Nothing of the refused source reaches the engine; what played stops.
     stop();
+    // Reported unless another source was opened meanwhile.
     QMetaObject::invokeMethod(
-        this, [this, failure] { emit failed(failure); }, Qt::QueuedConnection);
+        this,
+        [this, failure, tag, generation = m_generation] {
+            if (generation == m_generation)
+                emit failed(failure, tag);
+        },
+        Qt::QueuedConnection);
 }
 
 void MpvPlayback::onStartFile(qint64 entryId)
 {
     m_loadsInFlight = std::max(0, m_loadsInFlight - 1);
-    m_failures.entryStarted();
+    m_failures.entryStarted(entryId);
     resetMedium(true);
     m_endedNaturally = false;
     m_endedLength.reset();
@@ -319,7 +339,18 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
     updateActivity();
+    if (const auto entry = m_entryTags.constFind(entryId); entry != m_entryTags.cend())
+        entryKnown(*entry);
     emit mediaStarted();
+}
+
+void MpvPlayback::entryKnown(const EntryTag &entry)
+{
+    if (entry.generation != m_generation || entry.tag == m_currentTag)
+        return;
+    m_currentTag = entry.tag;
+    qCDebug(lcEngine).noquote() << objectName() << "source" << entry.tag << "started";
+    emit entryStarted(entry.tag);
 }
 
 void MpvPlayback::onFileLoaded()
@@ -365,22 +396,23 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
                                && error == MPV_ERROR_AO_INIT_FAILED && started);
     if (endOfFile) {
         if (m_network && live && started) {
-            beginFailure(0, true, true);
+            beginFailure(0, true, true, entryId);
         } else {
             m_endedNaturally = true;
             m_endedLength = endPosition;
             emit mediaEnded();
         }
     } else if (reason == MPV_END_FILE_REASON_ERROR) {
-        beginFailure(error, false, started);
+        beginFailure(error, false, started, entryId);
     }
     // Other reasons (stop, quit, redirect) were asked for: nothing to report.
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started, qint64 entryId)
 {
     PlaybackFailure failure;
+    failure.entryId = entryId;
     failure.endError = error;
     failure.endedAtEof = endedAtEof;
     failure.playbackStarted = started;
@@ -391,10 +423,16 @@ void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
 
 void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evidence)
 {
+    // The failed entry's own tag: the engine may have started the next
+    // queued source while the failure waited to be classed.
+    const auto entry = m_entryTags.constFind(evidence.entryId);
+    const int tag = entry != m_entryTags.cend() && entry->generation == m_generation
+                        ? entry->tag
+                        : std::max(m_currentTag, 0);
     qCDebug(lcEngine).noquote().nospace()
-        << objectName() << " failure: " << mediaFailureName(failure) << " (end error "
+        << objectName() << " failure: " << mediaFailureName(failure) << " (source " << tag << ", end error "
         << evidence.endError << ", " << evidence.logLines.size() << " log lines)";
-    emit failed(failure);
+    emit failed(failure, tag);
 }
 
 void MpvPlayback::resetMedium(bool active)

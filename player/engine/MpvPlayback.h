@@ -38,6 +38,8 @@ namespace kestova {
 //   END_FILE eof on a live
 //     stream, END_FILE error    -> failed(), classified a moment later so that
 //                                  the log lines that trail the event count
+//   START_FILE                  -> entryStarted() with the tag the source was
+//                                  given, once the entry is known as ours
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
 // Where video goes through a GL widget, a load waits (at most a second) for
@@ -61,12 +63,14 @@ public:
     const MpvEngine &engine() const { return m_engine; }
     MediaSourcePolicy &policy() { return m_policy; }
 
-    // Replaces whatever plays with the source. A refused source stops the
-    // current medium, loads nothing and reports failed() (UnrecognisedFormat)
-    // from the event loop; the result says whether the source was taken.
-    bool open(const QString &source);
+    // Replaces whatever plays (and whatever was queued) with the source. A
+    // refused source stops the current medium, loads nothing and reports
+    // failed() (UnrecognisedFormat) from the event loop; the result says
+    // whether the source was taken. The tag names the source in
+    // entryStarted() and failed(): a facade's playlist item.
+    bool open(const QString &source, int tag = 0);
     // Queues a source after the current one; refused sources are skipped.
-    bool append(const QString &source);
+    bool append(const QString &source, int tag = 0);
     void clearQueue();
     void stop();
     void setPaused(bool paused);
@@ -79,6 +83,9 @@ public:
     double position() const;
     double length() const;          // seconds, 0 for live or unknown
     bool endedNaturally() const { return m_endedLength.has_value(); }
+    // The tag of the source the engine has started last since the latest
+    // open(); -1 before it has started one.
+    int currentTag() const { return m_currentTag; }
     int bufferingPercent() const;   // 100 when nothing is being waited for
     // Bits per second (MpvBitRate's estimate), 0 when nothing is loaded.
     int bitRate() const;
@@ -88,29 +95,45 @@ Q_SIGNALS:
                          kestova::MpvPlayback::Activity current);
     void bufferingProgress(int percent);
     void mediaStarted();
+    // The engine started the source of that tag (the one open() gave, or a
+    // queued one after it); not raised for sources of an earlier open().
+    void entryStarted(int tag);
     void mediaLoaded();
-    void failed(kestova::MediaFailure failure);
+    // tag: the source that failed, which need not be the current one: the
+    // engine moves on to the next queued source before a failure is classed.
+    void failed(kestova::MediaFailure failure, int tag);
     void mediaEnded();
     void queueEnded();
 
 private:
-    // A source to load, and how: "replace" or "append".
+    // A source to load, and how: "replace" or "append"; with its tag and
+    // the open() it belongs to.
     struct PendingLoad
     {
         MediaSourceDecision decision;
         const char *mode;
+        int tag = 0;
+        quint64 generation = 0;
+    };
+    // What a loaded entry was: its tag, of which open().
+    struct EntryTag
+    {
+        int tag = 0;
+        quint64 generation = 0;
     };
 
     void onStartFile(qint64 entryId);
     void onFileLoaded();
     void onPlaybackRestart();
     void onEndFile(int reason, int error, qint64 entryId);
+    // The entry now playing is known as ours: its tag becomes current.
+    void entryKnown(const EntryTag &entry);
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
-    void beginFailure(int error, bool endedAtEof, bool started);
+    void beginFailure(int error, bool endedAtEof, bool started, qint64 entryId);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
-    void refuse(const QString &reason, MediaFailure failure = MediaFailure::UnrecognisedFormat);
+    void refuse(const QString &reason, int tag, MediaFailure failure = MediaFailure::UnrecognisedFormat);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
     void updateActivity();
@@ -143,6 +166,9 @@ private:
     quint64 m_medium = 0;      // counts entries, so late replies can tell theirs
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
+    QHash<qint64, EntryTag> m_entryTags;  // entries of the latest open(), by id
+    quint64 m_generation = 0;  // counts open() calls
+    int m_currentTag = -1;
     MpvFailureWatch m_failures;
     QElapsedTimer m_clock;
     InputRateMeter m_inputRate;

@@ -40,7 +40,7 @@ MpvRealControl::MpvRealControl(MpvEngineConfig config, QObject *parent)
     connect(core, &MpvPlayback::activityChanged, this,
             [this](MpvPlayback::Activity, MpvPlayback::Activity now) { onActivityChanged(now); });
     connect(core, &MpvPlayback::bufferingProgress, this, &MpvRealControl::onBufferingProgress);
-    connect(core, &MpvPlayback::failed, this, &MpvRealControl::onFailed);
+    connect(core, &MpvPlayback::failed, this, [this](MediaFailure failure, int) { onFailed(failure); });
     connect(core, &MpvPlayback::mediaStarted, this, [this] { m_hasPlayed = false; });
     connect(core, &MpvPlayback::mediaEnded, this, [this] {
         post([this, source = m_source] { emit OnClipClosed(0, 0, source); });
@@ -55,6 +55,8 @@ MpvRealControl::~MpvRealControl() = default;
 void MpvRealControl::SetSource(const QString &url)
 {
     m_source = url;
+    ++m_sources;
+    m_failure.reset();
     if (url.trimmed().isEmpty()) {
         playback().stop();
         return;
@@ -64,6 +66,7 @@ void MpvRealControl::SetSource(const QString &url)
 
 void MpvRealControl::DoStop()
 {
+    ++m_sources;
     playback().stop();
 }
 
@@ -71,8 +74,11 @@ void MpvRealControl::DoPlay()
 {
     if (playback().activity() != MpvPlayback::Activity::Idle)
         playback().setPaused(false);
-    else if (!m_source.trimmed().isEmpty())
+    else if (!m_source.trimmed().isEmpty()) {
+        ++m_sources;
+        m_failure.reset();
         playback().open(m_source);
+    }
 }
 
 void MpvRealControl::DoPause()
@@ -142,7 +148,10 @@ void MpvRealControl::onBufferingProgress(int percent)
 void MpvRealControl::onFailed(MediaFailure failure)
 {
     const RealErrorMessage message = realErrorMessage(failure);
-    post([this, message, source = m_source] {
+    post([this, failure, message, source = m_source, sources = m_sources] {
+        if (sources != m_sources)
+            return;
+        m_failure = failure;
         emit OnErrorMessage(kSeverityError, message.code, 0, QString::fromLatin1(message.text),
                             QString(), source);
     });

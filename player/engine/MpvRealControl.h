@@ -18,7 +18,9 @@ namespace kestova {
 //       the cache's fill while in it; flags 0 while starting up, 2 when a
 //       playing stream ran dry.
 //   OnErrorMessage(3, code, 0, text, "", source)  a failed or broken-off
-//       source or a refused one; code and text from realErrorMessage below.
+//       source or a refused one; code and text from realErrorMessage below,
+//       the class from lastFailure() while it is raised. Not raised for a
+//       source replaced or stopped since it failed.
 //   OnClipClosed(0, 0, source) and then OnPresentationClosed(0, 0, source)
 //       only when the clip plays to its natural end (END_FILE eof, then IDLE);
 //       never for DoStop, SetSource, a failure, or a live stream that ends.
@@ -47,6 +49,7 @@ public:
     void SetPosition(int milliseconds) override;
     void SetFullScreen() override;
     void SetActivated(bool on) override;
+    std::optional<MediaFailure> lastFailure() const override { return m_failure; }
 
     QWidget *videoWidget() override { return video().widget(); }
 
@@ -58,6 +61,8 @@ private:
     void onFailed(MediaFailure failure);
 
     QString m_source;
+    std::optional<MediaFailure> m_failure;
+    quint64 m_sources = 0; // counts new sources and stops, for failures raised late
     int m_state = Stopped;
     bool m_hasPlayed = false; // the current source has played (buffering flags)
 };

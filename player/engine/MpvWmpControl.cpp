@@ -47,6 +47,8 @@ MpvWmpControl::MpvWmpControl(MpvEngineConfig config, QObject *parent)
     connect(core, &MpvPlayback::activityChanged, this, &MpvWmpControl::onActivityChanged);
     connect(core, &MpvPlayback::failed, this, &MpvWmpControl::onFailed);
     connect(core, &MpvPlayback::mediaStarted, this, [this] { emit MediaChange(nullptr); });
+    // The engine's tags are the items' places in the list.
+    connect(core, &MpvPlayback::entryStarted, this, &MpvWmpControl::setCurrentItem);
     connect(core, &MpvPlayback::mediaLoaded, this, &MpvWmpControl::NewStream);
     connect(core, &MpvPlayback::mediaEnded, this, [this] { setState(MediaEnded); });
     connect(core, &MpvPlayback::queueEnded, this, [this] {
@@ -65,19 +67,23 @@ void MpvWmpControl::setURL(const QString &url)
 {
     m_url = url;
     m_playlist = QStringList{url};
-    m_error = 0;
+    forgetFailures();
     if (url.trimmed().isEmpty()) {
         playback().stop();
+        setCurrentItem(-1);
         return;
     }
-    playback().open(url);
+    setCurrentItem(0);
+    playback().open(url, 0);
 }
 
 void MpvWmpControl::close()
 {
+    forgetFailures();
     playback().stop();
     m_url.clear();
     m_playlist.clear();
+    setCurrentItem(-1);
     setState(Undefined);
 }
 
@@ -92,14 +98,16 @@ void MpvWmpControl::play()
     const QStringList items = m_playlist.isEmpty() ? QStringList{m_url} : m_playlist;
     if (items.first().trimmed().isEmpty())
         return;
-    m_error = 0;
-    playback().open(items.first());
+    forgetFailures();
+    setCurrentItem(0);
+    playback().open(items.first(), 0);
     for (qsizetype i = 1; i < items.size(); ++i)
-        playback().append(items.at(i));
+        playback().append(items.at(i), int(i));
 }
 
 void MpvWmpControl::stop()
 {
+    ++m_sources;
     playback().stop();
 }
 
@@ -165,7 +173,9 @@ void MpvWmpControl::playlistClear()
     // as the player's own list clearing does. URL keeps the source written
     // last, for a play() after it.
     m_playlist.clear();
+    ++m_sources;
     playback().stop();
+    setCurrentItem(-1);
     post([this] { emit CurrentPlaylistChange(kPlaylistCleared); });
 }
 
@@ -173,7 +183,7 @@ void MpvWmpControl::playlistAppendItem(const QString &media)
 {
     m_playlist.append(media);
     if (playback().activity() != MpvPlayback::Activity::Idle)
-        playback().append(media);
+        playback().append(media, int(m_playlist.size() - 1));
     post([this] { emit CurrentPlaylistChange(kPlaylistAppended); });
 }
 
@@ -232,13 +242,31 @@ void MpvWmpControl::onActivityChanged(MpvPlayback::Activity previous,
         post([this] { emit Buffering(false); });
 }
 
-void MpvWmpControl::onFailed(MediaFailure failure)
+void MpvWmpControl::forgetFailures()
 {
-    m_error = wmpErrorCode(failure);
-    post([this] {
+    ++m_sources;
+    m_error = 0;
+    m_failure.reset();
+}
+
+void MpvWmpControl::onFailed(MediaFailure failure, int item)
+{
+    post([this, failure, item, sources = m_sources] {
+        if (sources != m_sources)
+            return;
+        m_error = wmpErrorCode(failure);
+        m_failure = ItemFailure{failure, std::max(item, 0)};
         emit Error();
         emit MediaError(nullptr);
     });
+}
+
+void MpvWmpControl::setCurrentItem(int item)
+{
+    if (item == m_currentItem)
+        return;
+    m_currentItem = item;
+    post([this, item] { emit CurrentItemChange(item); });
 }
 
 void MpvWmpControl::setState(int state)

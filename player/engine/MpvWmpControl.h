@@ -21,9 +21,15 @@ namespace kestova {
 //                         is loaded until frames or sound play, and while
 //                         the cache runs dry)
 //   Error, MediaError     a failed or broken-off source (errorCode() tells
-//                         which, wmpErrorCode below), or a source the player
-//                         refuses to open
+//                         which, wmpErrorCode below, and lastFailure() the
+//                         class and the item), or a source the player
+//                         refuses to open; each event's own failure is the
+//                         one these tell while it is raised. Not raised for a
+//                         medium replaced or stopped since it failed.
 //   MediaChange           a playlist entry starts loading
+//   CurrentItemChange     the player moved on to another item of its list
+//                         (the one after an item that ended or failed), or
+//                         a source written to URL made item 0 current
 //   NewStream             its file is loaded
 //   CurrentPlaylistChange playlistClear (1) and playlistAppendItem (6)
 //   MediaCollectionChange mediaCollectionAdd
@@ -64,7 +70,9 @@ public:
     void playlistAppendItem(const QString &media) override;
     QString playlistItemInfo(int index, const QString &attribute) const override;
 
+    int currentItem() const override { return m_currentItem; }
     qint32 errorCode() const override { return m_error; }
+    std::optional<ItemFailure> lastFailure() const override { return m_failure; }
 
     void setFullScreen(bool fullScreen) override;
     bool stretchToFit() const override { return m_stretch; }
@@ -74,13 +82,19 @@ public:
 
 private:
     void onActivityChanged(MpvPlayback::Activity previous, MpvPlayback::Activity current);
-    void onFailed(MediaFailure failure);
+    void onFailed(MediaFailure failure, int item);
     void setState(int state);
+    void setCurrentItem(int item);
+    // A new source or a stop: failures of what played before are not raised.
+    void forgetFailures();
 
     QString m_url;
     QStringList m_playlist; // item 0 is the source written to URL
     int m_state = Undefined;
     qint32 m_error = 0;
+    std::optional<ItemFailure> m_failure;
+    quint64 m_sources = 0; // counts new sources and stops, for failures raised late
+    int m_currentItem = -1;
     bool m_stretch = false;
 };
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/MediaFailure.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -40,6 +44,9 @@ public:
     virtual void SetPosition(int milliseconds) = 0; // 269, seeks
     virtual void SetFullScreen() = 0;               // 293
     virtual void SetActivated(bool on) = 0;         // 307, called with true at every activation
+    // The engine's class of the failure OnErrorMessage reported last (not
+    // the control's own member); none since a source was set.
+    virtual std::optional<MediaFailure> lastFailure() const = 0;
 
     // The widget that shows the video (the "ImageWindow"), black background.
     virtual QWidget *videoWidget() = 0;

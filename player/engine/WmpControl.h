@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/MediaFailure.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -69,8 +73,17 @@ public:
     // file name here.
     virtual QString playlistItemInfo(int index, const QString &attribute) const = 0;
 
+    // The item of currentPlaylist that plays now, or is being opened: 0 is
+    // the source written to URL, 1.. the items appended after it; -1 when
+    // there is none. The player moves on through its items by itself when
+    // one ends or fails, and raises CurrentItemChange when it does.
+    virtual int currentItem() const = 0;
+
     // Error.Item(0).errorCode: a signed 32-bit result code, 0 when none.
     virtual qint32 errorCode() const = 0;
+    // The same failure as the engine classed it, with the item it befell
+    // (the player may have moved on since); none since URL was written.
+    virtual std::optional<ItemFailure> lastFailure() const = 0;
 
     virtual void setFullScreen(bool fullScreen) = 0;
     virtual bool stretchToFit() const = 0;
@@ -92,6 +105,9 @@ Q_SIGNALS:
     void MediaCollectionChange();
     void PlayerReconnect();
     void MediaError(QObject *mediaObject);
+    // currentItem() changed; raised from the event loop, so a handler reads
+    // currentItem() for the item that is current when it runs.
+    void CurrentItemChange(int item);
 };
 
 // Result codes the "m" player reports through Error.Item(0).errorCode.

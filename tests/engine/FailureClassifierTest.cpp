@@ -1,6 +1,11 @@
 #include "engine/MpvFailureClassifier.h"
+#include "engine/MpvFailureWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <optional>
 
 #include <mpv/client.h>
 
@@ -147,3 +152,88 @@ INSTANTIATE_TEST_SUITE_P(
                   network(kFormat, {"lavf: stream 404 has 503 frames"}),
                   MediaFailure::UnrecognisedFormat}),
     [](const ::testing::TestParamInfo<ClassCase> &info) { return info.param.name; });
+
+namespace {
+
+// What libmpv writes for a refused connection and a 404, as the log lines
+// the watch is given (prefix, level, text).
+struct Line
+{
+    const char *prefix, *level, *text;
+};
+const Line Refused{"ffmpeg", "warn", "tcp: Connection to tcp://127.0.0.1:1 failed: Connection refused"};
+const Line Missing{"ffmpeg", "warn", "http: HTTP error 404 Not Found"};
+
+void add(MpvFailureWatch &watch, const Line &line)
+{
+    watch.addLogLine(QString::fromLatin1(line.prefix), QString::fromLatin1(line.level), QString::fromLatin1(line.text));
+}
+
+void playing(MpvFailureWatch &watch, const char *source)
+{
+    watch.addLogLine("cplayer", "info", QStringLiteral("Playing: ") + QString::fromLatin1(source));
+}
+
+PlaybackFailure failureOf(qint64 entry)
+{
+    PlaybackFailure f = network(kLoading, {});
+    f.entryId = entry;
+    return f;
+}
+
+} // namespace
+
+TEST(FailureWatch, QueuedEntriesKeepTheirOwnLinesThoughTheLinesComeAfterTheEvents)
+{
+    // libmpv delivers its lines after its events: both entries started and
+    // failed before the first line arrives. Whether the first entry has its
+    // own "Playing:" line depends on the queue being there when it starts.
+    for (const bool firstMarked : {false, true}) {
+        SCOPED_TRACE(firstMarked);
+        MpvFailureWatch watch;
+        std::vector<std::pair<MediaFailure, qint64>> reported;
+        QObject::connect(&watch, &MpvFailureWatch::classified,
+                         [&](MediaFailure f, const PlaybackFailure &e) { reported.emplace_back(f, e.entryId); });
+        watch.entryStarted(7);
+        watch.entryTarget(7, "http://a/1");
+        watch.failed(failureOf(7));
+        watch.entryTarget(8, "http://a/2"); // the reply may come before its entry starts
+        watch.entryStarted(8);
+        watch.failed(failureOf(8));
+        watch.entryStarted(9);
+        watch.entryTarget(9, "http://a/3");
+        EXPECT_TRUE(reported.empty()) << "nothing is classed before its lines are in";
+
+        if (firstMarked)
+            playing(watch, "http://a/1");
+        add(watch, Refused);
+        playing(watch, "http://a/2");
+        ASSERT_EQ(reported.size(), 1u) << "the first entry's lines are complete";
+        add(watch, Missing);
+        playing(watch, "http://a/3");
+        const std::vector<std::pair<MediaFailure, qint64>> expected{{MediaFailure::Refused, 7},
+                                                                     {MediaFailure::NotFound, 8}};
+        EXPECT_EQ(reported, expected);
+    }
+}
+
+TEST(FailureWatch, ALoneEntrysFailureWaitsForTheLinesTrailingIt)
+{
+    MpvFailureWatch watch;
+    std::optional<MediaFailure> reported;
+    QObject::connect(&watch, &MpvFailureWatch::classified, [&](MediaFailure f, const PlaybackFailure &) { reported = f; });
+    watch.entryStarted(1);
+    watch.failed(failureOf(1));
+    add(watch, Missing); // after the END_FILE it explains
+    EXPECT_FALSE(reported);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.has_value(); }, 2000));
+    EXPECT_EQ(reported, MediaFailure::NotFound);
+
+    // A new source drops what still waited.
+    reported.reset();
+    watch.entryStarted(2);
+    watch.failed(failureOf(2));
+    watch.cancel();
+    QTest::qWait(400);
+    EXPECT_FALSE(reported);
+}

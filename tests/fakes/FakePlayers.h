@@ -53,7 +53,13 @@ public:
     explicit FakeWmpControl(QStringList *log = nullptr) : RecordingFake(log, "TVPlayer") {}
 
     QString URL() const override { return url; }
-    void setURL(const QString &u) override { url = u; record("URL=" + u); }
+    void setURL(const QString &u) override
+    {
+        url = u;
+        item = 0;
+        failure.reset();
+        record("URL=" + u);
+    }
     void close() override { record("close"); }
     void play() override { record("controls.play"); }
     void stop() override { record("controls.stop"); }
@@ -83,6 +89,7 @@ public:
     void playlistClear() override
     {
         playlist.clear();
+        item = -1;
         record("currentPlaylist.clear");
     }
     void playlistAppendItem(const QString &media) override
@@ -99,7 +106,9 @@ public:
             return {};
         return items.at(index).section(QLatin1Char('/'), -1);
     }
+    int currentItem() const override { return item; }
     qint32 errorCode() const override { return error; }
+    std::optional<ItemFailure> lastFailure() const override { return failure; }
     void setFullScreen(bool f) override { record(QStringLiteral("fullScreen=") + flag(f)); }
     bool stretchToFit() const override { return stretch; }
     void setStretchToFit(bool s) override
@@ -120,8 +129,24 @@ public:
     int state = Undefined;
     bool video = false;
     QStringList playlist;
+    int item = -1;
     qint32 error = 0;
+    std::optional<ItemFailure> failure;
     bool stretch = false;
+
+    // The player moves on to item n of its list by itself.
+    void moveTo(int n)
+    {
+        item = n;
+        emit CurrentItemChange(n);
+    }
+    // Item n failed with that code and class: the Error event.
+    void fail(qint32 code, MediaFailure kind, int n = 0)
+    {
+        error = code;
+        failure = ItemFailure{kind, n};
+        emit Error();
+    }
 };
 
 class FakeRealControl final : public RecordingFake<RealControl>
@@ -129,7 +154,12 @@ class FakeRealControl final : public RecordingFake<RealControl>
 public:
     explicit FakeRealControl(QStringList *log = nullptr) : RecordingFake(log, "TVPlayer2") {}
 
-    void SetSource(const QString &u) override { source = u; record("SetSource=" + u); }
+    void SetSource(const QString &u) override
+    {
+        source = u;
+        failure.reset();
+        record("SetSource=" + u);
+    }
     QString GetSource() const override { return source; }
     void DoStop() override { record("DoStop"); }
     void DoPlay() override { record("DoPlay"); }
@@ -149,6 +179,7 @@ public:
     void SetPosition(int ms) override { position = ms; record("SetPosition=" + QString::number(ms)); }
     void SetFullScreen() override { record("SetFullScreen"); }
     void SetActivated(bool on) override { record(QStringLiteral("SetActivated=") + flag(on)); }
+    std::optional<MediaFailure> lastFailure() const override { return failure; }
 
     QString source;
     int volumeValue = 50;
@@ -158,6 +189,14 @@ public:
     int state = Stopped;
     bool video = false;
     int length = 0;
+    std::optional<MediaFailure> failure;
+
+    // The source failed with that class and the control's own code.
+    void fail(int rmaCode, MediaFailure kind)
+    {
+        failure = kind;
+        emit OnErrorMessage(3, rmaCode, 0, {}, {}, {});
+    }
 };
 
 } // namespace kestova::test

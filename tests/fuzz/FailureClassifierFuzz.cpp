@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reported = f;
         evidence = e;
     });
-    watch.entryStarted();
+    watch.entryStarted(1);
+    watch.entryTarget(1, QStringLiteral("http://127.0.0.1:9/a.ts"));
     for (const QByteArray &line : input.toByteArray().split('\n')) {
         if (line.isEmpty())
             continue;
@@ -73,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         watch.addLogLine(prefix, kLevels[std::uint8_t(line[0]) % std::size(kLevels)],
                          colon < 0 ? text : text.mid(colon + 2));
     }
+    failure.entryId = 1;
     watch.failed(failure);
-    watch.entryStarted(); // a new entry settles the failure still waiting
+    // The next queued entry's line settles the failure still waiting.
+    watch.entryStarted(2);
+    watch.entryTarget(2, QStringLiteral("http://127.0.0.1:9/b.ts"));
+    watch.addLogLine(QStringLiteral("cplayer"), QStringLiteral("info"), QStringLiteral("Playing: http://127.0.0.1:9/b.ts"));
     FUZZ_EXPECT(reported && valid(*reported));
     FUZZ_EXPECT(classifyFailure(evidence) == *reported);
 

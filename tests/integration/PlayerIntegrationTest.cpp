@@ -128,6 +128,37 @@ TEST_F(PlayerIntegration, WmpPlaysQueuedItemsAfterTheFirst)
     EXPECT_EQ(player.errorCode(), 0);
 }
 
+TEST_F(PlayerIntegration, WmpMovesOnThroughItsListAndTellsWhichItemPlaysAndWhichFailed)
+{
+    // As a channel starts: the first source written, the others queued.
+    MpvWmpControl player(testConfig());
+    std::vector<int> items;
+    std::vector<ItemFailure> failures;
+    QObject::connect(&player, &WmpControl::CurrentItemChange, [&](int item) { items.push_back(item); });
+    QObject::connect(&player, &WmpControl::Error, [&] { failures.push_back(*player.lastFailure()); });
+    player.setURL(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(MediaFixture::closedPort()));
+    EXPECT_EQ(player.currentItem(), 0);
+    player.playlistAppendItem(player.mediaCollectionAdd(media->url("status/404")));
+    player.playlistAppendItem(player.mediaCollectionAdd(media->url("live.ts")));
+    player.play();
+
+    ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Playing; }));
+    EXPECT_EQ(player.currentItem(), 2);
+    EXPECT_EQ(items, (std::vector<int>{0, 1, 2}));
+    // The failures come classed a moment after the player moved on, each
+    // with the item it befell.
+    ASSERT_TRUE(waitFor([&] { return failures.size() >= 2; }, 3000));
+    EXPECT_EQ(failures, (std::vector<ItemFailure>{{MediaFailure::Refused, 0}, {MediaFailure::NotFound, 1}}));
+
+    // A source written to URL is item 0 again, the queue gone.
+    player.setURL(media->url("clip.mp4"));
+    EXPECT_EQ(player.currentItem(), 0);
+    EXPECT_EQ(player.lastFailure(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return player.playState() == WmpControl::Playing && items.back() == 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(items.back(), 0) << "nothing of the earlier list comes back";
+}
+
 TEST_F(PlayerIntegration, WmpClearingItsListStopsTheMediumThatPlays)
 {
     // A channel start clears the list first: the stream of the channel
@@ -198,6 +229,10 @@ TEST_P(WmpFailure, ReportsItsErrorCode)
         << quint32(c.expected);
     EXPECT_NE(player.playState(), 3);
     EXPECT_EQ(error.count(), 1);
+    // The engine's class, told as it is, is the one the code stands for.
+    ASSERT_TRUE(player.lastFailure());
+    EXPECT_EQ(wmpErrorCode(player.lastFailure()->kind), player.errorCode());
+    EXPECT_EQ(player.lastFailure()->item, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,6 +380,7 @@ TEST_F(PlayerIntegration, RealReportsFailuresThroughErrorMessage)
     player.SetSource(media->url("status/404"));
     ASSERT_TRUE(waitFor([&] { return errors.count() > 0; }));
     EXPECT_EQ(errors.first().at(1).toInt(), RealError::NotFound);
+    EXPECT_EQ(player.lastFailure(), MediaFailure::NotFound);
     EXPECT_EQ(errors.first().at(3).toString(), QStringLiteral("not found or forbidden"));
     EXPECT_EQ(errors.first().at(5).toString(), media->url("status/404"));
     EXPECT_EQ(player.GetPlayState(), RealControl::Stopped);
@@ -354,6 +390,9 @@ TEST_F(PlayerIntegration, RealReportsFailuresThroughErrorMessage)
     player.SetSource(QStringLiteral("av://lavfi:sine"));
     ASSERT_TRUE(waitFor([&] { return errors.count() > 0; }, 3000));
     EXPECT_EQ(errors.first().at(1).toInt(), RealError::UnknownFormat);
+    EXPECT_EQ(player.lastFailure(), MediaFailure::UnrecognisedFormat);
+    player.SetSource(media->url("clip.mp4"));
+    EXPECT_EQ(player.lastFailure(), std::nullopt) << "a new source has no failure yet";
 }
 
 TEST_F(PlayerIntegration, RealBuffersWithPercentOnALiveStream)
