@@ -9,7 +9,7 @@
 #include "platform/SystemLocale.h"
 #include "platform/GB2BIG5.h"
 #include "app/StartForm.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "playback/VolumeState.h"
 
 #include <QApplication>
@@ -63,10 +63,10 @@ void BM_StartupSequence(benchmark::State &state)
     int channels = 0;
     for (auto _ : state) {
         Host host(settings, wmp, real, rule);
-        ChannelCatalogue catalogue;
+        CatalogueService catalogue(dir.path(), dir.path(), rule);
         VolumeState volume;
         QString version;
-        StartForm splash(host, settings, wmp, real, {catalogue, volume, version}, rule, dir.path());
+        StartForm splash(host, settings, wmp, real, {catalogue, volume, version}, rule);
         splash.runStartupSequence();
         state.PauseTiming();
         channels = host.window->channelCount();

@@ -70,10 +70,8 @@ StageTimes timeStages(const QByteArray &file)
     t.decode = seconds([&] { decoded = decodePlainListFile(file); });
     t.join = seconds([&] { joined = joinListLines(decoded); });
     t.transform = seconds([&] { plain = transformPlainList(joined); });
-    const LocaleRule rule;
-    const CatalogueFrame frame{{60, 60, 1455, 315}, 0, 6285};
     std::size_t channels = 0;
-    t.build = seconds([&] { channels = buildCatalogue(plain, rule, frame).buttons.size(); });
+    t.build = seconds([&] { channels = parseChannels(plain).size(); });
     if (channels == 0)
         std::printf("  (no channel built)\n");
     return t;

@@ -50,7 +50,6 @@ int main(int argc, char **argv)
     preview::PreviewWindow w(LocaleRule::fromSystem());
     w.screen->load();
     w.fill(QString::fromLocal8Bit(argv[1]), 24);
-    w.screen->setListVersionTag(QStringLiteral("2026.12.01"));
     w.screen->showVolumeLevel(w.TVPlayer.volume());
     w.screen->controls().info->setText(w.rule.convert(QStringLiteral("欢迎使用Kestova网络电视")));
     w.screen->show();
@@ -67,11 +66,10 @@ int main(int argc, char **argv)
 
     if (argc == 5) {
         w.screen->switchPanel();
-        ChannelCatalogue catalogue;
         VolumeState volume;
         PointerState pointer;
         NoStatistics statistics;
-        auto *playback = new TVscreenPlayback(*w.screen, catalogue, volume, pointer, w.rule, &statistics);
+        auto *playback = new TVscreenPlayback(*w.screen, w.catalogue, volume, pointer, w.rule, &statistics);
         QtFileDialogs dialogs;
         OpenFile dialog(playback->playback().openMedia(), dialogs, w.rule);
         w.screen->setOpenFileDialog(&dialog);

@@ -6,8 +6,7 @@
 #include "mainwindow/TVscreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
-#include "app/CatalogueInstall.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 
 #include <QFile>
 #include <QStringList>
@@ -58,13 +57,13 @@ struct PreviewWindow
 
     void fill(const QString &listFile, int channels)
     {
-        installCatalogue(*screen, catalogue,
-                         buildCatalogue(recordText(listFile, channels), rule, screen->catalogueFrame()));
+        catalogue.setCatalogue(ChannelCatalogue(parseChannels(recordText(listFile, channels))));
+        screen->showCatalogue(catalogue);
     }
 
     // A Chinese system, the names shown as the list has them, unless told.
     const LocaleRule rule;
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), rule};
     MemorySettingsStore settings;
     test::FakeWmpControl TVPlayer;
     test::FakeRealControl TVPlayer2;

@@ -3,8 +3,7 @@
 // drive with real clicks.
 #pragma once
 
-#include "app/CatalogueInstall.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/PointerState.h"
@@ -56,7 +55,8 @@ struct BenchProgram
           window(settings, wmp, real, rule)
     {
         window.load();
-        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
+        catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
+        window.showCatalogue(catalogue);
         new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
         window.show();
         window.switchPanel();
@@ -78,7 +78,7 @@ struct BenchProgram
     MpvRealControl real;
     MemorySettingsStore settings;
     const LocaleRule rule;
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), rule};
     VolumeState volume;
     PointerState pointer;
     TVscreen window;

@@ -1,6 +1,6 @@
 #include "app/ExternalOpen.h"
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelImport.h"
 #include "catalogue/M3uPlaylist.h"
 #include "catalogue/PlaylistSource.h"
@@ -66,11 +66,12 @@ QString importQuestion(const LocaleRule &rule, int channels, int overLimit)
 }
 
 ExternalOpen::ExternalOpen(const LocaleRule &rule, QuestionPresenter &questions, MessagePresenter &messages,
-                           Program program)
+                           CatalogueService &catalogue, PlayMedia playMedia)
     : m_rule(rule)
     , m_questions(questions)
     , m_messages(messages)
-    , m_program(std::move(program))
+    , m_catalogue(catalogue)
+    , m_playMedia(std::move(playMedia))
     , m_listFetcher(playlistFetchLimits())
     , m_sniffer(sniffLimits())
 {
@@ -100,7 +101,7 @@ void ExternalOpen::open(const QStringList &inputs)
             importLists(lists);
         if (!media.isEmpty()) {
             qCInfo(lcExternalOpen).noquote() << "playing" << media;
-            m_program.playMedia(media);
+            m_playMedia(media);
         }
     }
     m_busy = false;
@@ -168,7 +169,7 @@ void ExternalOpen::importLists(const std::vector<Input> &lists)
     if (combined.channels.empty())
         return;
 
-    const QString directory = m_program.programDirectory();
+    const QString directory = m_catalogue.programDirectory();
     const QString path = listFilePath(directory, QLatin1StringView(PlainListFileName));
     const PreparedImport prepared = prepareImport(path, combined);
     if (!prepared.ok()) {
@@ -202,7 +203,7 @@ void ExternalOpen::importLists(const std::vector<Input> &lists)
         tell(QStringLiteral("无法写入节目单："), QStringLiteral("The channel list cannot be written:"), error);
         return;
     }
-    m_program.rebuildCatalogue(directory);
+    m_catalogue.reload();
 }
 
 } // namespace kestova

@@ -4,8 +4,8 @@
 // dropped on the main window: a media file or URL plays as if confirmed in
 // the open-media dialog; a playlist (.m3u/.m3u8 by name, or text that starts
 // with #EXTM3U) is offered for import into the program directory's av.txt,
-// which is then read again by the start-up's routine. A stream's own HLS
-// playlist is media, not a list of channels.
+// and the catalogue is read again. A stream's own HLS playlist is media, not
+// a list of channels.
 
 #include "platform/LocaleRule.h"
 #include "platform/UrlFetcher.h"
@@ -18,24 +18,19 @@
 
 namespace kestova {
 
+class CatalogueService;
 class MessagePresenter;
 class QuestionPresenter;
 
 class ExternalOpen
 {
 public:
-    struct Program
-    {
-        // The folder whose av.txt the channels go into.
-        std::function<QString()> programDirectory;
-        // Plays a media file or URL as the open-media dialog's confirmation does.
-        std::function<void(const QString &)> playMedia;
-        // Reads the lists of the folder again and rebuilds the catalogue.
-        std::function<void(const QString &)> rebuildCatalogue;
-    };
+    // Plays a media file or URL as the open-media dialog's confirmation does.
+    using PlayMedia = std::function<void(const QString &)>;
 
+    // catalogue: the channels go into its program directory's av.txt.
     ExternalOpen(const LocaleRule &rule, QuestionPresenter &questions, MessagePresenter &messages,
-                 Program program);
+                 CatalogueService &catalogue, PlayMedia playMedia);
 
     // Handles the inputs in order: every playlist among them is read (one
     // question for all their channels), then the first media input plays.
@@ -52,7 +47,8 @@ private:
     LocaleRule m_rule;
     QuestionPresenter &m_questions;
     MessagePresenter &m_messages;
-    Program m_program;
+    CatalogueService &m_catalogue;
+    PlayMedia m_playMedia;
     HttpUrlFetcher m_listFetcher; // whole playlists
     HttpUrlFetcher m_sniffer;     // the first bytes of a URL of unknown kind
     QStringList m_queue;

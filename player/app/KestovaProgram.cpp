@@ -13,7 +13,6 @@
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
-#include "app/CatalogueInstall.h"
 #include "app/DesktopIntegration.h"
 #include "app/ExternalOpen.h"
 #include "app/FirstPaint.h"
@@ -43,20 +42,25 @@ constexpr int IconLatestMs = 400;
 } // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
-    : m_programDirectory(programDirectory)
-    , m_localeRule(LocaleRule::fromSystem())
+    : m_localeRule(LocaleRule::fromSystem())
+    , m_catalogue(programDirectory, userDataDirectory(), m_localeRule)
     , m_settings(std::make_unique<QtSettingsStore>())
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
 {
     m_startupTrace.mark("players made");
-    // Channel lists may name clips relative to the program directory.
-    m_tvPlayer->setBaseDirectory(programDirectory);
-    m_tvPlayer2->setBaseDirectory(programDirectory);
+    // Channel lists may name clips relative to the program directory, which
+    // an update may move.
+    const auto followProgramDirectory = [this] {
+        m_tvPlayer->setBaseDirectory(m_catalogue.programDirectory());
+        m_tvPlayer2->setBaseDirectory(m_catalogue.programDirectory());
+    };
+    followProgramDirectory();
+    QObject::connect(&m_catalogue, &CatalogueService::changed, &m_catalogue, followProgramDirectory);
     m_startForm = std::make_unique<StartForm>(*this, *m_settings, *m_tvPlayer, *m_tvPlayer2,
                                               StartupTargets{m_catalogue, m_volume, m_programVersion},
-                                              m_localeRule, programDirectory);
+                                              m_localeRule);
 }
 
 KestovaProgram::~KestovaProgram() = default;
@@ -93,7 +97,7 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_startupTrace.mark("start-up sequence");
     m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
-    QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.clear(); });
+    QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.setCatalogue({}); });
     m_startupTrace.mark("main window made");
     m_window->load();
     m_startupTrace.mark("main window laid out");
@@ -106,21 +110,12 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window->setOpenFileDialog(m_openFile.get());
     QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
 
-    TVscreenOnline::Program online;
-    online.siteAddress = [this] { return m_catalogue.listSettings().SiteAddress; };
-    online.updateAddress = [this] { return m_catalogue.listSettings().UpdateAddress; };
-    online.programVersion = [this] { return m_programVersion; };
-    online.rebuildCatalogue = [this](const QString &directory) { rebuildCatalogue(directory); };
-    m_online = new TVscreenOnline(*m_window, m_localeRule, UpdateFolders{m_programDirectory, userDataDirectory()},
-                                  std::move(online));
+    m_online = new TVscreenOnline(*m_window, m_localeRule, m_catalogue, m_programVersion);
 
     m_messages = std::make_unique<MessageBoxPresenter>(m_window.get());
     m_questions = std::make_unique<MessageBoxQuestion>(m_window.get(), m_localeRule);
-    ExternalOpen::Program program;
-    program.programDirectory = [this] { return m_programDirectory; };
-    program.playMedia = [this](const QString &input) { playAsOpened(input); };
-    program.rebuildCatalogue = [this](const QString &directory) { rebuildCatalogue(directory); };
-    m_externalOpen = std::make_unique<ExternalOpen>(m_localeRule, *m_questions, *m_messages, std::move(program));
+    m_externalOpen = std::make_unique<ExternalOpen>(m_localeRule, *m_questions, *m_messages, m_catalogue,
+                                                    [this](const QString &input) { playAsOpened(input); });
     // After the drop has ended, so the dragging program is not kept waiting.
     QObject::connect(m_window.get(), &TVscreen::inputsDropped, m_window.get(),
                      [this](const QStringList &inputs) { openInputs(inputs); }, Qt::QueuedConnection);
@@ -153,14 +148,6 @@ WmpControl &KestovaProgram::TVPlayer() const
 RealControl &KestovaProgram::TVPlayer2() const
 {
     return *m_tvPlayer2;
-}
-
-void KestovaProgram::rebuildCatalogue(const QString &programDirectory)
-{
-    m_programDirectory = programDirectory;
-    m_tvPlayer->setBaseDirectory(programDirectory);
-    m_tvPlayer2->setBaseDirectory(programDirectory);
-    loadChannelCatalogue(*m_window, m_catalogue, programDirectory, m_localeRule);
 }
 
 void KestovaProgram::startupStepDone(const char *step)

@@ -2,7 +2,7 @@
 
 #include "app/StartForm.h"
 #include "app/StartupTrace.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/PointerState.h"
 #include "platform/LocaleRule.h"
 #include "playback/VolumeState.h"
@@ -31,7 +31,7 @@ class QtSettingsStore;
 class TVscreenOnline;
 class TVscreenPlayback;
 
-// The running program: the settings, the locale rule, the channel catalogue
+// The running program: the settings, the locale rule, the catalogue service
 // and the window state the parts share, the two player components, the
 // splash and, once the splash's timer has fired, the main window with
 // playback wired to it. The members are released in the reverse order of
@@ -49,6 +49,9 @@ public:
     // Loads and shows the splash; half a second later it runs the start-up
     // sequence.
     void start();
+
+    // The program's channels and the folder their lists are read from.
+    CatalogueService &catalogue() { return m_catalogue; }
 
     TVscreen &loadMainWindow() override;
     void showMainWindow() override;
@@ -71,17 +74,14 @@ private:
     // controls, libmpv loaded beside the running window, the command line's
     // inputs.
     void startAfterFirstPaint();
-    // The list reading and catalogue build again, as after a list update.
-    void rebuildCatalogue(const QString &programDirectory);
     // The input in the dialog's text field, confirmed with its option.
     void playAsOpened(const QString &input);
 
-    // Where the list files are read from; the list update may move it to
-    // the per-user folder when the program's own folder is read-only.
     StartupTrace m_startupTrace; // made first: it times the players and windows
-    QString m_programDirectory;
     const LocaleRule m_localeRule;
-    ChannelCatalogue m_catalogue;
+    // Holds the program directory; the list update may move it to the
+    // per-user folder when the program's own folder is read-only.
+    CatalogueService m_catalogue;
     VolumeState m_volume;
     PointerState m_pointer;
     QString m_programVersion;

@@ -1,6 +1,6 @@
 #include "app/MediaControls.h"
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
@@ -152,7 +152,7 @@ void MediaControls::mediaOpened(const QString &source)
 
 void MediaControls::onChannelStarted(int k)
 {
-    const ChannelButtonEntry *channel = m_parts.catalogue.channel(k);
+    const Channel *channel = m_parts.catalogue.channel(k);
     m_channel = k;
     // The list's own name: a desktop shows it as it is, whatever the locale.
     m_title = channel ? channel->name : QString();

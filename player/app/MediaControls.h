@@ -6,7 +6,7 @@
 
 namespace kestova {
 
-class ChannelCatalogue;
+class CatalogueService;
 class ChannelNavigator;
 class PointerWidgets;
 class TVscreen;
@@ -26,7 +26,7 @@ public:
     {
         TVscreen &window;
         ChannelNavigator &channels;
-        const ChannelCatalogue &catalogue;
+        const CatalogueService &catalogue;
         PointerWidgets &pointer;
         const VolumeState &volume;
     };

@@ -1,7 +1,7 @@
 #include "app/StartForm.h"
 
-#include "app/CatalogueInstall.h"
 #include "app/ProgramVersion.h"
+#include "catalogue/CatalogueService.h"
 #include "playback/VolumeState.h"
 
 #include "widgets/Skin.h"
@@ -38,7 +38,7 @@ constexpr struct {
 
 StartForm::StartForm(StartupHost &host, SettingsStore &settings, WmpControl &TVPlayer,
                      RealControl &TVPlayer2, StartupTargets targets, const LocaleRule &localeRule,
-                     QString programDirectory, QWidget *parent)
+                     QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_host(host)
     , m_settings(settings)
@@ -46,7 +46,6 @@ StartForm::StartForm(StartupHost &host, SettingsStore &settings, WmpControl &TVP
     , m_tvPlayer2(TVPlayer2)
     , m_targets(targets)
     , m_rule(localeRule)
-    , m_programDirectory(std::move(programDirectory))
 {
     setObjectName(QStringLiteral("StartForm"));
     setFixedSize(480, 300);
@@ -131,12 +130,16 @@ void StartForm::runStartupSequence()
     TVscreen &window = m_host.loadMainWindow();
     m_host.startupStepDone("main window loaded");
 
-    m_settings.setString(QStringLiteral("Path"), m_programDirectory);
+    CatalogueService &catalogue = m_targets.catalogue;
+    m_settings.setString(QStringLiteral("Path"), catalogue.programDirectory());
     m_settings.sync();
 
-    const ChannelLists lists = loadChannelCatalogue(window, m_targets.catalogue, m_programDirectory, m_rule);
+    // The window shows the channels the lists hold, now and after each
+    // change to them.
+    window.showCatalogue(catalogue);
+    catalogue.reload();
     m_host.startupStepDone("catalogue built");
-    if (!lists.usable) {
+    if (!catalogue.usable()) {
         // An unusable scrambled list: the window opens empty, and none of the
         // start values below are set.
         hide();

@@ -9,7 +9,7 @@
 
 namespace kestova {
 
-class ChannelCatalogue;
+class CatalogueService;
 class RealControl;
 class SettingsStore;
 class TVscreen;
@@ -32,7 +32,7 @@ public:
 // outlives the splash.
 struct StartupTargets
 {
-    ChannelCatalogue &catalogue; // channels, flags and the list's addresses
+    CatalogueService &catalogue; // read from its program directory, shown by the window
     VolumeState &volume;
     QString &ProgramVersion;
 };
@@ -44,7 +44,7 @@ class StartForm : public QWidget
 public:
     StartForm(StartupHost &host, SettingsStore &settings, WmpControl &TVPlayer,
               RealControl &TVPlayer2, StartupTargets targets, const LocaleRule &localeRule,
-              QString programDirectory, QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     ~StartForm() override;
 
     // Load: the Big5 table, then Timer1 runs the start-up sequence once,
@@ -70,7 +70,6 @@ private:
     RealControl &m_tvPlayer2;
     StartupTargets m_targets;
     LocaleRule m_rule;
-    QString m_programDirectory;
     QTimer m_timer1;
     QLabel *m_label3 = nullptr;
     QLabel *m_label4 = nullptr;

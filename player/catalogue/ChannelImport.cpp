@@ -70,8 +70,8 @@ std::vector<PlainListChannel> channelsBeside(const QString &path, const QByteArr
         return plainListChannels(bytes);
     }
     std::vector<PlainListChannel> channels;
-    for (const ChannelButtonEntry &entry : buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{}).buttons)
-        channels.push_back({entry.name, splitChannelSources(entry.tag), entry.flags});
+    for (const Channel &channel : parseChannels(lists.recordText))
+        channels.push_back({channel.name, channel.sources, channel.flags});
     return channels;
 }
 

@@ -27,16 +27,16 @@ QString attributeValue(QString value)
 
 } // namespace
 
-QByteArray writeM3uPlaylist(const std::vector<ChannelButtonEntry> &channels, const QString &programDirectory)
+QByteArray writeM3uPlaylist(const std::vector<Channel> &channels, const QString &programDirectory)
 {
     QString text = QStringLiteral("#EXTM3U\n");
-    for (const ChannelButtonEntry &channel : channels) {
+    for (const Channel &channel : channels) {
         QString name = channel.name;
         name.replace(NameWordBreak, u' ');
         name.replace(u'\n', u' ');
         name.replace(u'\r', u' ');
-        const QString id = QStringLiteral("kestova-%1").arg(channel.index);
-        for (const QString &source : splitChannelSources(channel.tag)) {
+        const QString id = QStringLiteral("kestova-%1").arg(channel.number);
+        for (const QString &source : channel.sources) {
             if (source.isEmpty())
                 continue;
             text += QStringLiteral("#EXTINF:-1 tvg-id=\"%1\" %2=\"%3\",%4\n")

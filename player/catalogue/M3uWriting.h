@@ -5,7 +5,7 @@
 // that groups by id (and this program's import) sees one channel with its
 // sub-channels again.
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/Channel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +17,6 @@ namespace kestova {
 // UTF-8, LF line ends. Names show spaces where the plain list keeps its word
 // break; the flags travel in the flags attribute; sources that are paths
 // relative to the program directory are written as absolute paths.
-QByteArray writeM3uPlaylist(const std::vector<ChannelButtonEntry> &channels, const QString &programDirectory);
+QByteArray writeM3uPlaylist(const std::vector<Channel> &channels, const QString &programDirectory);
 
 } // namespace kestova

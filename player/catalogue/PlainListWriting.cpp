@@ -175,8 +175,8 @@ std::vector<PlainListChannel> plainListChannels(QByteArrayView fileBytes)
     if (records.endsWith(RecordSeparator))
         records.chop(RecordSeparator.size());
     std::vector<PlainListChannel> channels;
-    for (const ChannelButtonEntry &entry : buildCatalogue(records, LocaleRule{}, CatalogueFrame{}).buttons)
-        channels.push_back({entry.name, splitChannelSources(entry.tag), entry.flags});
+    for (const Channel &channel : parseChannels(records))
+        channels.push_back({channel.name, channel.sources, channel.flags});
     return channels;
 }
 

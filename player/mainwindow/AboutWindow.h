@@ -21,7 +21,7 @@ class UrlOpener;
 struct AboutValues
 {
     QString programVersion; // the main window's ProgramVersion
-    QString listVersion;    // ChangeChannel(0)'s Tag
+    QString listVersion;    // the catalogue's list version tag
     QString siteAddress;    // StartForm's SiteAddress
 };
 

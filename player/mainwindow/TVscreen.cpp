@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreen.h"
 
 #include "mainwindow/ActivationTexts.h"
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/DroppedInputs.h"
 #include "mainwindow/OpenDialogPlacement.h"
 #include "widgets/PictureBox.h"
@@ -473,6 +474,26 @@ void TVscreen::placeOpenDialog()
 
 // --- Channel catalogue -----------------------------------------------------------
 
+void TVscreen::showCatalogue(const CatalogueService &catalogue)
+{
+    disconnect(m_catalogueChanges);
+    m_catalogue = &catalogue;
+    m_catalogueChanges = connect(&catalogue, &CatalogueService::changed, this, &TVscreen::rebuildChannelButtons);
+    rebuildChannelButtons();
+}
+
+void TVscreen::rebuildChannelButtons()
+{
+    if (!m_catalogue)
+        return;
+    if (!m_catalogue->usable()) {
+        removeChannelButtons();
+        setSwitchSkinVisible(false);
+        return;
+    }
+    buildChannelButtons(layoutChannelButtons(m_catalogue->catalogue().channels(), m_rule, catalogueFrame()));
+}
+
 CatalogueFrame TVscreen::catalogueFrame() const
 {
     CatalogueFrame frame;
@@ -502,7 +523,6 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         button->setGeometry(edgesToPixels(entry.geometry));
         button->setCaption(entry.caption);
         button->setToolTip(entry.toolTip);
-        button->setTag(entry.tag);
         button->show();
         const int k = entry.index;
         connect(button, &quorvel::DravoButton::Click, this, [this, k] { Q_EMIT channelClicked(k); });
@@ -523,16 +543,6 @@ quorvel::DravoButton *TVscreen::ChangeChannel(int k) const
     if (k < 1 || k > channelCount())
         return nullptr;
     return m_channels[std::size_t(k - 1)];
-}
-
-void TVscreen::setListVersionTag(const QString &tag)
-{
-    m_ui.ChangeChannel0->setTag(tag);
-}
-
-QString TVscreen::listVersionTag() const
-{
-    return m_ui.ChangeChannel0->Tag();
 }
 
 void TVscreen::setSwitchSkinVisible(bool visible)
@@ -629,6 +639,8 @@ void TVscreen::closeEvent(QCloseEvent *event)
     }
     shutDown();
     event->accept();
+    // The catalogue is released after this; the window no longer follows it.
+    disconnect(m_catalogueChanges);
     for (const QPointer<QWidget> &window : m_windowsToUnload) {
         if (window)
             window->close();

@@ -8,11 +8,11 @@
 // pointer widgets and the update connect to its controls and signals.
 
 #include "mainwindow/ActivationTexts.h"
+#include "mainwindow/ChannelButtonLayout.h"
 #include "mainwindow/PanelLayout.h"
 #include "mainwindow/TVscreenControls.h"
 #include "mainwindow/VideoCovers.h"
 #include "mainwindow/WindowPlacement.h"
-#include "catalogue/ChannelCatalogue.h"
 #include "platform/LocaleRule.h"
 
 #include <QMargins>
@@ -29,6 +29,7 @@ namespace quorvel { class DravoButton; }
 
 namespace kestova {
 
+class CatalogueService;
 class RealControl;
 class SettingsStore;
 class WmpControl;
@@ -55,6 +56,10 @@ public:
     const TVscreenControls &controls() const { return m_ui; }
 
     // --- Channel catalogue -------------------------------------------------
+    // The window shows the catalogue's channels as buttons from now on:
+    // built now and again at each change. An unusable catalogue (a tv.zqv
+    // that cannot be read) shows no button and hides the panel switch.
+    void showCatalogue(const CatalogueService &catalogue);
     // ChangeChannel(0)'s geometry and morechannel's top and height, in twips.
     CatalogueFrame catalogueFrame() const;
     // Replaces the run-time channel buttons ChangeChannel(1..n) with one
@@ -66,9 +71,6 @@ public:
     int channelCount() const { return int(m_channels.size()); }
     // 0 is the hidden design template; 1..channelCount() the channels.
     quorvel::DravoButton *ChangeChannel(int k) const;
-    // The list version tag, kept in ChangeChannel(0)'s Tag.
-    void setListVersionTag(const QString &tag);
-    QString listVersionTag() const;
 
     void setSwitchSkinVisible(bool visible);
 
@@ -145,6 +147,7 @@ private:
     void setControlText(const QString &control, TextProperty property, const QString &text);
 
     void activate();
+    void rebuildChannelButtons();
     // A stored or default size larger than the screen's available area is
     // reduced until the window with its frame fits, the panel kept.
     void fitToScreen(const QMargins &frame);
@@ -193,6 +196,8 @@ private:
     bool m_exiting = false;
 
     std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel
+    QPointer<const CatalogueService> m_catalogue;
+    QMetaObject::Connection m_catalogueChanges;
     QPointer<QWidget> m_openFile;
     mutable std::unique_ptr<QWidget> m_placeholderDialog; // made on first use
     std::vector<QPointer<QWidget>> m_windowsToUnload;

@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreenOnline.h"
 
 #include "mainwindow/AboutWindow.h"
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/TVscreen.h"
 #include "platform/MessageBoxPresenter.h"
@@ -53,17 +54,7 @@ public:
         else
             QApplication::restoreOverrideCursor();
     }
-    QString listVersionTag() const override { return m_window.listVersionTag(); }
-    QString updateAddress() const override
-    {
-        return m_owner.m_program.updateAddress ? m_owner.m_program.updateAddress() : QString();
-    }
     void openNotice() override { m_owner.openNotice(); }
-    void rebuildCatalogue(const QString &programDirectory) override
-    {
-        if (m_owner.m_program.rebuildCatalogue)
-            m_owner.m_program.rebuildCatalogue(programDirectory);
-    }
 
 private:
     TVscreenOnline &m_owner;
@@ -72,10 +63,10 @@ private:
     bool m_busy = false;
 };
 
-TVscreenOnline::TVscreenOnline(TVscreen &window, LocaleRule localeRule, UpdateFolders folders, Program program,
-                               UrlOpener *opener, FetchLimits limits)
-    : QObject(&window), m_window(window), m_rule(std::move(localeRule)), m_program(std::move(program)),
-      m_pageFetcher(limits), m_updateFetcher(limits)
+TVscreenOnline::TVscreenOnline(TVscreen &window, LocaleRule localeRule, CatalogueService &catalogue,
+                               const QString &programVersion, UrlOpener *opener, FetchLimits limits)
+    : QObject(&window), m_window(window), m_rule(std::move(localeRule)), m_catalogue(catalogue),
+      m_programVersion(programVersion), m_pageFetcher(limits), m_updateFetcher(limits)
 {
     if (!opener) {
         m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -83,7 +74,7 @@ TVscreenOnline::TVscreenOnline(TVscreen &window, LocaleRule localeRule, UpdateFo
     }
     m_opener = opener;
     m_view = std::make_unique<PanelView>(*this, window);
-    m_update = std::make_unique<ChannelListUpdate>(*m_view, m_updateFetcher, m_rule, std::move(folders));
+    m_update = std::make_unique<ChannelListUpdate>(*m_view, m_updateFetcher, m_rule, catalogue);
 
     connect(&window, &TVscreen::updateListClicked, this, [this] { m_update->openPanel(); });
     connect(window.controls().UpdateStart, &quorvel::DravoButton::Click, this, [this] { m_update->start(); });
@@ -104,9 +95,8 @@ void TVscreenOnline::showAbout()
     if (!m_about) {
         m_about = new About(
             [this] {
-                return AboutValues{m_program.programVersion ? m_program.programVersion() : QString(),
-                                   m_window.listVersionTag(),
-                                   m_program.siteAddress ? m_program.siteAddress() : QString()};
+                return AboutValues{m_programVersion, m_catalogue.versionTag(),
+                                   m_catalogue.listSettings().SiteAddress};
             },
             *m_opener, m_rule, &m_window);
         m_window.registerWindowToUnload(m_about);
@@ -123,8 +113,7 @@ void TVscreenOnline::openNotice()
         m_noteForm->raise();
         return;
     }
-    m_noteForm = new NoteForm(m_program.siteAddress ? m_program.siteAddress() : QString(), m_pageFetcher, *m_opener,
-                              m_rule, &m_window);
+    m_noteForm = new NoteForm(m_catalogue.listSettings().SiteAddress, m_pageFetcher, *m_opener, m_rule, &m_window);
     m_window.registerWindowToUnload(m_noteForm);
     m_noteForm->load();
 }

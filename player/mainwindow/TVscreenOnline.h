@@ -8,42 +8,30 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 namespace kestova {
 
 class About;
+class CatalogueService;
 class NoteForm;
 class TVscreen;
 class UrlOpener;
 
 // The online services wired to a real main window: the update panel's view
-// over its controls and the update behind Update_Tvlist, UpdateStart and
-// UpdateCancel; the About window behind help; the notice window the update
-// opens. Lives as a child of the window.
+// over its controls and the update of the catalogue behind Update_Tvlist,
+// UpdateStart and UpdateCancel; the About window behind help, with the
+// list's version and site; the notice window the update opens. Lives as a
+// child of the window.
 class TVscreenOnline : public QObject
 {
     Q_OBJECT
 public:
-    // What the program around the window provides.
-    struct Program
-    {
-        // The list's SiteAddress and UpdateAddress as they stand now, and
-        // the program's version.
-        std::function<QString()> siteAddress;
-        std::function<QString()> updateAddress;
-        std::function<QString()> programVersion;
-        // The start-up's list reading and catalogue build over the lists of
-        // the folder, which is the program directory from then on; it also
-        // takes the new list's addresses.
-        std::function<void(const QString &programDirectory)> rebuildCatalogue;
-    };
-
-    // opener: the desktop's handler for the windows' links; nullptr uses
-    // QDesktopServices.
-    TVscreenOnline(TVscreen &window, LocaleRule localeRule, UpdateFolders folders, Program program,
-                   UrlOpener *opener = nullptr, FetchLimits limits = {});
+    // programVersion: the program's version as the start-up set it (read
+    // whenever About shows). opener: the desktop's handler for the windows'
+    // links; nullptr uses QDesktopServices.
+    TVscreenOnline(TVscreen &window, LocaleRule localeRule, CatalogueService &catalogue,
+                   const QString &programVersion, UrlOpener *opener = nullptr, FetchLimits limits = {});
     ~TVscreenOnline() override;
 
     ChannelListUpdate &update() { return *m_update; }
@@ -59,7 +47,8 @@ private:
 
     TVscreen &m_window;
     LocaleRule m_rule;
-    Program m_program;
+    CatalogueService &m_catalogue;
+    const QString &m_programVersion;
     std::unique_ptr<UrlOpener> m_ownOpener;
     UrlOpener *m_opener;
     HttpUrlFetcher m_pageFetcher;   // the notice page and its images

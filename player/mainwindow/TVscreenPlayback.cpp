@@ -6,7 +6,7 @@
 
 namespace kestova {
 
-TVscreenPlayback::TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue,
+TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue,
                                    VolumeState &volume, const PointerState &pointer,
                                    const LocaleRule &localeRule, StatisticsRequest *statistics)
     : QObject(&window)

@@ -12,7 +12,7 @@
 
 namespace kestova {
 
-class ChannelCatalogue;
+class CatalogueService;
 class StatisticsRequest;
 class TVscreen;
 struct PointerState;
@@ -28,7 +28,7 @@ class TVscreenPlayback : public QObject
     Q_OBJECT
 public:
     // statistics: the sender of the hits; nullptr makes one over HTTP.
-    TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue, VolumeState &volume,
+    TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue, VolumeState &volume,
                      const PointerState &pointer, const LocaleRule &localeRule,
                      StatisticsRequest *statistics = nullptr);
     ~TVscreenPlayback() override;

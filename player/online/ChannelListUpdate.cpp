@@ -1,6 +1,7 @@
 #include "online/ChannelListUpdate.h"
 
 #include "online/UpdateLog.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/UpdateServerText.h"
 #include "online/UpdateTexts.h"
 #include "catalogue/ChannelListFormat.h"
@@ -40,8 +41,8 @@ const char *outcomeName(ChannelListUpdate::Outcome outcome)
 }
 
 ChannelListUpdate::ChannelListUpdate(UpdatePanelView &view, UrlFetcher &fetcher, LocaleRule localeRule,
-                                     UpdateFolders folders)
-    : m_view(view), m_fetcher(fetcher), m_rule(std::move(localeRule)), m_folders(std::move(folders))
+                                     CatalogueService &catalogue)
+    : m_view(view), m_fetcher(fetcher), m_rule(std::move(localeRule)), m_catalogue(catalogue)
 {
 }
 
@@ -132,7 +133,7 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
     };
 
     // The version record, with the windows taking input meanwhile.
-    const QString address = m_view.updateAddress();
+    const QString address = m_catalogue.listSettings().UpdateAddress;
     qCInfo(lcUpdate) << "fetching the version record from" << address;
     const UrlBody record = m_fetcher.fetch(address, WhileFetching::ProcessAllEvents);
     if (!*alive)
@@ -178,7 +179,7 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
     }
     setLine(2, ReadingVersion);
 
-    const QString version = m_view.listVersionTag();
+    const QString version = m_catalogue.versionTag();
     if (text.listsVersion(version)) {
         qCInfo(lcUpdate) << "the server lists the loaded version" << version;
         message(UpToDateMessage);
@@ -200,7 +201,7 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
         showConnectionFailure();
         return finish(Outcome::NoUsableList);
     }
-    const QString directory = listWriteDirectory(m_folders.programDirectory, m_folders.userDataDirectory);
+    const QString directory = m_catalogue.listWriteDirectory();
     const QString path = listFilePath(directory, QLatin1String(ScrambledListFileName));
     if (!replaceFileAtomically(path, *list + ListFileEnd)) {
         qCWarning(lcUpdate) << "cannot write" << path;
@@ -208,11 +209,11 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
         return finish(Outcome::WriteFailed);
     }
     qCInfo(lcUpdate) << "wrote" << list->size() + ListFileEnd.size() << "bytes to" << path;
-    if (directory != m_folders.programDirectory) {
+    if (directory != m_catalogue.programDirectory()) {
         // The per-user folder stands in for the read-only one from now on,
         // with everything else the old folder held.
-        copyMissingListFiles(m_folders.programDirectory, directory);
-        m_folders.programDirectory = directory;
+        copyMissingListFiles(m_catalogue.programDirectory(), directory);
+        m_catalogue.moveTo(directory);
     }
 
     if (m_rule.isChinese()) {
@@ -223,7 +224,7 @@ ChannelListUpdate::Outcome ChannelListUpdate::start()
         m_view.hidePanel();
         restoreDefaultLines();
     }
-    m_view.rebuildCatalogue(m_folders.programDirectory);
+    m_catalogue.reload();
     return finish(Outcome::Updated);
 }
 

@@ -9,20 +9,14 @@
 
 namespace kestova {
 
+class CatalogueService;
 class UrlFetcher;
 
-// The folders the update works with: the program directory the lists were
-// read from, and the per-user data folder that takes the new list when the
-// program directory cannot be written.
-struct UpdateFolders
-{
-    QString programDirectory;
-    QString userDataDirectory;
-};
-
 // The channel-list update behind the update panel: fetches the server's
-// text twice from the update address, compares the list version, writes the
-// new "tv.zqv" and has the catalogue rebuilt. Status lines and messages
+// text twice from the catalogue's update address, compares the list
+// version, writes the new "tv.zqv" (into the per-user folder when the
+// program directory cannot be written, which the catalogue reads from then
+// on) and has the catalogue read again. Status lines and messages
 // follow the locale rule. Everything runs on the user-interface thread; the
 // first download lets other handlers run meanwhile (a press on UpdateCancel
 // ends the update there), the second holds user input back.
@@ -31,7 +25,7 @@ class ChannelListUpdate
 public:
     // fetcher: the update's own, living longer than the update; cancelling
     // aborts every fetch it runs.
-    ChannelListUpdate(UpdatePanelView &view, UrlFetcher &fetcher, LocaleRule localeRule, UpdateFolders folders);
+    ChannelListUpdate(UpdatePanelView &view, UrlFetcher &fetcher, LocaleRule localeRule, CatalogueService &catalogue);
     ~ChannelListUpdate();
 
     ChannelListUpdate(const ChannelListUpdate &) = delete;
@@ -58,9 +52,6 @@ public:
     Outcome start();
 
     bool isRunning() const { return m_running; }
-    // Where the lists are read from; changes when an update had to write
-    // into the per-user folder.
-    const QString &programDirectory() const { return m_folders.programDirectory; }
 
 private:
     // Status lines change only where the locale shows the update's texts.
@@ -75,7 +66,7 @@ private:
     UpdatePanelView &m_view;
     UrlFetcher &m_fetcher;
     LocaleRule m_rule;
-    UpdateFolders m_folders;
+    CatalogueService &m_catalogue;
     bool m_running = false;
     bool m_cancelled = false;
     // Cleared by the destructor; a handler that ran inside a download or a

@@ -6,8 +6,8 @@ namespace kestova {
 
 // What the channel-list update needs from the main window: the update panel
 // Update_Prompt_Box with its four status lines, a message box, the channel
-// list's scroll state, the notice window, and the catalogue. The window
-// implements it; logic tests use a recording fake.
+// list's scroll state and the notice window. The window implements it;
+// logic tests use a recording fake.
 class UpdatePanelView
 {
 public:
@@ -28,18 +28,8 @@ public:
     // window can show that it is busy (a wait cursor).
     virtual void setBusy(bool busy) = 0;
 
-    // The loaded list's version tag (ChangeChannel(0)'s Tag) and the update
-    // address it brought (StartForm's UpdateAddress).
-    virtual QString listVersionTag() const = 0;
-    virtual QString updateAddress() const = 0;
-
     // Opens the notice window NoteForm without waiting for it.
     virtual void openNotice() = 0;
-    // Reads the list files of the folder and rebuilds the channel catalogue
-    // as the start-up does (channel buttons and flags, the version tag,
-    // SiteAddress and UpdateAddress). The folder is where the update wrote
-    // the new list; it is the program directory from now on.
-    virtual void rebuildCatalogue(const QString &programDirectory) = 0;
 };
 
 } // namespace kestova

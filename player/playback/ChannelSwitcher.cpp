@@ -6,7 +6,7 @@
 #include "engine/RealControl.h"
 #include "platform/StatisticsRequest.h"
 #include "engine/WmpControl.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 
 #include <QTimer>
 
@@ -19,7 +19,7 @@ const QString SourceSeparator = QStringLiteral("@@");
 } // namespace
 
 ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                                 const ChannelCatalogue &catalogue, PlaybackState &state,
+                                 const CatalogueService &catalogue, PlaybackState &state,
                                  VolumeState &volume, QTimer &rateTimer,
                                  StatisticsRequest &statistics, LocaleRule localeRule,
                                  const PlaybackSettings &settings)
@@ -79,7 +79,7 @@ void ChannelSwitcher::startChannel(int k)
 
     // Read after the reset: a click handled while it let messages through
     // may have rebuilt the catalogue.
-    const QString flags = m_catalogue.ChannelFlags(k);
+    const QString flags = m_catalogue.catalogue().ChannelFlags(k);
     if (flags.contains(QLatin1Char('f')))
         m_state.OnDemand = true;
     if (flags.contains(QLatin1Char('b')))
@@ -88,7 +88,7 @@ void ChannelSwitcher::startChannel(int k)
     m_tvPlayer.setBufferingTime(3000);
     m_view.setSubchannelGroupVisible(true);
 
-    const QStringList sources = m_catalogue.sources(k);
+    const QStringList sources = m_catalogue.catalogue().sources(k);
     if (flags.contains(QLatin1Char('m'))) {
         m_tvPlayer.setURL(sources.first());
         fillSubchannels(sources, QStringLiteral("m"));
@@ -128,8 +128,8 @@ void ChannelSwitcher::startChannel(int k)
     }
 
     m_view.setInfoText(QString());
-    const ChannelButtonEntry *channel = m_catalogue.channel(k);
-    const QString caption = channel ? channel->caption : QString();
+    const Channel *channel = m_catalogue.channel(k);
+    const QString caption = channel ? channelCaption(*channel, m_rule) : QString();
     if (const auto title = status::windowTitle(caption, m_rule))
         m_view.setWindowTitle(*title);
     if (const auto text = status::searchingStatus(caption, m_rule))

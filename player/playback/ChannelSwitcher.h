@@ -12,7 +12,7 @@ class QTimer;
 
 namespace kestova {
 
-class ChannelCatalogue;
+class CatalogueService;
 class PlaybackView;
 class RealControl;
 class StatisticsRequest;
@@ -47,7 +47,7 @@ public:
     // Channels, their flags and the maker's site (the statistics hits go
     // there; none without one) come from the catalogue.
     ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                    const ChannelCatalogue &catalogue, PlaybackState &state, VolumeState &volume,
+                    const CatalogueService &catalogue, PlaybackState &state, VolumeState &volume,
                     QTimer &rateTimer, StatisticsRequest &statistics, LocaleRule localeRule,
                     const PlaybackSettings &settings);
 
@@ -81,7 +81,7 @@ private:
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
     PlaybackView &m_view;
-    const ChannelCatalogue &m_catalogue;
+    const CatalogueService &m_catalogue;
     PlaybackState &m_state;
     VolumeState &m_volume;
     QTimer &m_rateTimer;

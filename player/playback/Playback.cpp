@@ -5,7 +5,7 @@
 namespace kestova {
 
 Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                   const ChannelCatalogue &catalogue, VolumeState &volume,
+                   const CatalogueService &catalogue, VolumeState &volume,
                    MessagePresenter &messages, StatisticsRequest &statistics,
                    const LocaleRule &localeRule, PlaybackTimers windowTimers, QObject *parent)
     : QObject(parent)

@@ -16,7 +16,7 @@
 
 namespace kestova {
 
-class ChannelCatalogue;
+class CatalogueService;
 class MessagePresenter;
 class PlaybackView;
 class RealControl;
@@ -41,7 +41,7 @@ class Playback : public QObject
     Q_OBJECT
 public:
     Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-             const ChannelCatalogue &catalogue, VolumeState &volume, MessagePresenter &messages,
+             const CatalogueService &catalogue, VolumeState &volume, MessagePresenter &messages,
              StatisticsRequest &statistics, const LocaleRule &localeRule,
              PlaybackTimers windowTimers = {}, QObject *parent = nullptr);
 

@@ -158,7 +158,7 @@ TEST(ProgramUpdate, TheProgramUpdatesItsListFromTheServer)
     TVscreen &window = *mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.channelCount(), 1);
-    EXPECT_EQ(window.listVersionTag(), "2026.11.01");
+    EXPECT_EQ(kestova.catalogue().versionTag(), "2026.11.01");
 
     MessageBoxes boxes;
     click(window.controls().Update_Tvlist);
@@ -169,7 +169,7 @@ TEST(ProgramUpdate, TheProgramUpdatesItsListFromTheServer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.channelCount() == 3; }, 30000)) << boxes.texts.join(" | ").toStdString();
     EXPECT_EQ(window.ChangeChannel(1)->Caption(), QString::fromUtf8("新闻台"));
     EXPECT_EQ(window.ChangeChannel(3)->Caption(), QString::fromUtf8("音乐台"));
-    EXPECT_EQ(window.listVersionTag(), "2026.12.10");
+    EXPECT_EQ(kestova.catalogue().versionTag(), "2026.12.10");
     EXPECT_TRUE(boxes.texts.contains(QString::fromUtf8("节目单升级成功，点击确定后刷新列表")))
         << boxes.texts.join(" | ").toStdString();
     // The list in place is the published one, with the line end the update adds.

@@ -7,7 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "playback/VolumeState.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelListFormat.h"
 #include "catalogue/ChannelListReading.h"
 #include "platform/GB2BIG5.h"
@@ -19,6 +19,7 @@
 
 #include <quorvel/DravoButton.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -73,8 +74,8 @@ struct Program : StartupHost
 {
     explicit Program(const QString &dir, std::uint32_t locale = LocaleChinesePrc)
         : rule{locale, [](const QString &text) { return GbToBig5(text); }}, TVPlayer(&calls),
-          TVPlayer2(&calls),
-          splash(*this, settings, TVPlayer, TVPlayer2, {catalogue, volume, programVersion}, rule, dir)
+          TVPlayer2(&calls), catalogue(dir, QDir(dir).filePath("user"), rule),
+          splash(*this, settings, TVPlayer, TVPlayer2, {catalogue, volume, programVersion}, rule)
     {
     }
     ~Program() override { window.reset(); }
@@ -103,13 +104,13 @@ struct Program : StartupHost
     }
 
     const LocaleRule rule;
-    ChannelCatalogue catalogue;
     VolumeState volume;
     QString programVersion;
     QStringList calls;
     MemorySettingsStore settings;
     FakeWmpControl TVPlayer;
     FakeRealControl TVPlayer2;
+    CatalogueService catalogue;
     StartForm splash;
     std::unique_ptr<TVscreen> window;
     int loads = 0;
@@ -128,21 +129,18 @@ TEST_F(StartupSequence, PlainListAloneGivesItsChannelsAndTheDefaultSite)
     writeFile(path("av.txt"), plainChannel(u8("一台"), "http://a.example/1", "media") +
                                   plainChannel(u8("二台"), "http://b.example/2+or+http://c.example/3", "real", "b"));
     Program program(dir.path());
-    const QString designTag = program.loadMainWindow().listVersionTag();
-    program.window.reset();
-    program.loads = 0;
 
     program.splash.runStartupSequence();
 
     ASSERT_EQ(program.loads, 1);
     ASSERT_EQ(program.shows, 1);
     EXPECT_EQ(program.captions(), QStringList({u8("一台"), u8("二台")}));
-    EXPECT_EQ(program.window->ChangeChannel(2)->Tag(), QStringLiteral("http://b.example/2@@http://c.example/3"));
-    EXPECT_EQ(program.catalogue.ChannelFlags(1), QStringLiteral("m"));
-    EXPECT_EQ(program.catalogue.ChannelFlags(2), QStringLiteral("rb"));
+    EXPECT_EQ(program.catalogue.catalogue().sources(2), QStringList({"http://b.example/2", "http://c.example/3"}));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(1), QStringLiteral("m"));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(2), QStringLiteral("rb"));
     EXPECT_EQ(program.catalogue.listSettings().SiteAddress, DefaultSiteAddress);
     EXPECT_TRUE(program.catalogue.listSettings().UpdateAddress.isEmpty());
-    EXPECT_EQ(program.window->listVersionTag(), designTag);
+    EXPECT_TRUE(program.catalogue.versionTag().isEmpty());
     EXPECT_EQ(program.settings.values.at(QStringLiteral("Path")).toString(), dir.path());
 }
 
@@ -155,8 +153,8 @@ TEST_F(StartupSequence, ScrambledListBringsTagAndAddressesAndFollowsThePlainChan
     program.splash.runStartupSequence();
 
     EXPECT_EQ(program.captions(), QStringList({u8("本地台"), u8("远方一"), u8("远方二")}));
-    EXPECT_EQ(program.catalogue.ChannelFlags(3), QStringLiteral("r"));
-    EXPECT_EQ(program.window->listVersionTag(), QStringLiteral("v9"));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(3), QStringLiteral("r"));
+    EXPECT_EQ(program.catalogue.versionTag(), QStringLiteral("v9"));
     EXPECT_EQ(program.catalogue.listSettings().SiteAddress, QStringLiteral("http://site.example"));
     EXPECT_EQ(program.catalogue.listSettings().UpdateAddress, QStringLiteral("http://site.example/list.txt"));
     EXPECT_EQ(program.catalogue.listSettings().Reserved4, QStringLiteral("r4"));
@@ -242,10 +240,10 @@ TEST_F(StartupSequence, BrokenRecordsAreSkippedAndTheListStopsAtOneThousand)
 
     ASSERT_EQ(program.window->channelCount(), 1000);
     // Numbering stays dense: the broken records take no number.
-    EXPECT_EQ(program.window->ChangeChannel(1)->Tag(), QStringLiteral("http://x.example/1"));
-    EXPECT_EQ(program.window->ChangeChannel(1000)->Tag(), QStringLiteral("http://x.example/1000"));
+    EXPECT_EQ(program.catalogue.catalogue().sources(1), QStringList{"http://x.example/1"});
+    EXPECT_EQ(program.catalogue.catalogue().sources(1000), QStringList{"http://x.example/1000"});
     EXPECT_EQ(program.window->ChangeChannel(1000)->Caption(), QStringLiteral("1000"));
-    EXPECT_EQ(program.catalogue.ChannelFlags(1000), QStringLiteral("m"));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(1000), QStringLiteral("m"));
 }
 
 TEST_F(StartupSequence, CaptionsFollowTheSystemLocale)
@@ -322,9 +320,10 @@ TEST_F(StartupSequence, ListMadeByTheToolIsReadBack)
     program.splash.runStartupSequence();
 
     EXPECT_EQ(program.captions(), QStringList({u8("中央一台"), u8("音乐之声")}));
-    EXPECT_EQ(program.window->ChangeChannel(1)->Tag(), QStringLiteral("mms://live.example/1@@http://backup.example/1.asf"));
-    EXPECT_EQ(program.catalogue.ChannelFlags(2), QStringLiteral("rb"));
-    EXPECT_EQ(program.window->listVersionTag(), QStringLiteral("2026.12.01"));
+    EXPECT_EQ(program.catalogue.catalogue().sources(1),
+              QStringList({"mms://live.example/1", "http://backup.example/1.asf"}));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(2), QStringLiteral("rb"));
+    EXPECT_EQ(program.catalogue.versionTag(), QStringLiteral("2026.12.01"));
     EXPECT_EQ(program.catalogue.listSettings().SiteAddress, QStringLiteral("http://www.kestova.example"));
     EXPECT_EQ(program.catalogue.listSettings().UpdateAddress, QStringLiteral("http://update.kestova.example/tvlist.txt"));
 }
@@ -352,8 +351,8 @@ TEST_F(StartupSequence, ChannelsImportedByTheToolFollowTheListedOnes)
     const QString worldNews = QStringLiteral("World") + QChar(0x3000) + QStringLiteral("News");
     EXPECT_EQ(program.captions(), QStringList({u8("本地台"), worldNews, u8("凤凰"), u8("远方")}));
     EXPECT_EQ(program.window->ChangeChannel(2)->toolTip(), "No.2 " + worldNews);
-    EXPECT_EQ(program.catalogue.sources(2), QStringList({"http://127.0.0.1:9/w1", "rtsp://127.0.0.1:9/w2"}));
-    EXPECT_EQ(program.catalogue.ChannelFlags(3), QStringLiteral("r"));
+    EXPECT_EQ(program.catalogue.catalogue().sources(2), QStringList({"http://127.0.0.1:9/w1", "rtsp://127.0.0.1:9/w2"}));
+    EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(3), QStringLiteral("r"));
 
     // Starting the channel fills one sub-channel button per source.
     struct : StatisticsRequest {

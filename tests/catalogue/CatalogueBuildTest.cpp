@@ -1,14 +1,21 @@
+// The channels a record text makes, the catalogue that holds them, and the
+// catalogue service reading both list files of a program directory.
+
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelCatalogue.h"
+#include "catalogue/ChannelListFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace kestova;
 
 namespace {
-
-const CatalogueFrame kFrame{TwipsRect{60, 60, 1410, 285}, 0.0f, 6285.0f};
 
 QString records(int count, const QString &flags = QStringLiteral("m"))
 {
@@ -22,83 +29,11 @@ QString markBig5(const QString &s) { return QStringLiteral("<big5>") + s; }
 
 } // namespace
 
-TEST(CatalogueBuild, TwoColumnsFollowTheRecordPlace)
-{
-    CatalogueFrame frame = kFrame;
-    frame.morechannelTop = -400; // the list may have been scrolled
-    const CatalogueLayout c = buildCatalogue(records(5), LocaleRule{0x804, markBig5}, frame);
-    ASSERT_EQ(c.buttons.size(), 5u);
-    const float lefts[] = {60, 1530, 60, 1530, 60};
-    const float tops[] = {-340, -340, -15, -15, 310};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(c.buttons[i].index, i + 1);
-        EXPECT_EQ(c.buttons[i].geometry.Left, lefts[i]) << i;
-        EXPECT_EQ(c.buttons[i].geometry.Top, tops[i]) << i;
-        EXPECT_EQ(c.buttons[i].geometry.Width, 1410);
-        EXPECT_EQ(c.buttons[i].geometry.Height, 285);
-    }
-}
-
-TEST(CatalogueBuild, WideRowSitsUnderThePreviousButtonWithoutShiftingTheRest)
-{
-    const QString text = QStringLiteral("A|u1|m##B|u2|m##C|u3|rb##D|u4|m");
-    const CatalogueLayout c = buildCatalogue(text, LocaleRule{0x804, markBig5}, kFrame);
-    ASSERT_EQ(c.buttons.size(), 4u);
-    const TwipsRect &wide = c.buttons[2].geometry;
-    EXPECT_EQ(wide.Left, 60);
-    EXPECT_EQ(wide.Top, c.buttons[1].geometry.bottom() + 60);
-    EXPECT_EQ(wide.Width, 2 * 1410 + 75);
-    EXPECT_EQ(wide.Height, 285);
-    EXPECT_EQ(c.buttons[3].geometry.Left, 1530);
-    EXPECT_EQ(c.buttons[3].geometry.Top, 0 + 60 + 325);
-}
-
-TEST(CatalogueBuild, FirstWideRowHangsUnderTheTemplate)
-{
-    const CatalogueLayout c = buildCatalogue(QStringLiteral("A|u|mb"), LocaleRule{0x804, markBig5}, kFrame);
-    ASSERT_EQ(c.buttons.size(), 1u);
-    EXPECT_EQ(c.buttons[0].geometry.Top, kFrame.templateButton.bottom() + 60);
-}
-
-TEST(CatalogueBuild, CaptionsAndTooltipsFollowTheLocale)
-{
-    const QString text = records(6) + QStringLiteral("##") + QString::fromUtf8("中文台|u7|m");
-    const struct {
-        std::uint32_t locale;
-        QString caption, toolTip;
-    } cases[] = {
-        {0x804, QString::fromUtf8("中文台"), QString::fromUtf8("No.7 中文台")},
-        {0x404, QString::fromUtf8("<big5>中文台"), QString::fromUtf8("No.7 <big5>中文台")},
-        {0x409, "7", "No.7"},
-        {0xC04, "7", "No.7"},
-    };
-    for (const auto &c : cases) {
-        const CatalogueLayout cat = buildCatalogue(text, LocaleRule{c.locale, markBig5}, kFrame);
-        ASSERT_EQ(cat.buttons.size(), 7u);
-        EXPECT_EQ(cat.buttons[6].caption, c.caption) << std::hex << c.locale;
-        EXPECT_EQ(cat.buttons[6].toolTip, c.toolTip) << std::hex << c.locale;
-        EXPECT_EQ(cat.buttons[6].tag, "u7");
-        EXPECT_EQ(cat.buttons[6].flags, "m");
-    }
-}
-
-TEST(CatalogueBuild, ListHeightGrowsOnlyPastTheViewport)
-{
-    // 38 channels: the last row (i = 36, 37) starts at 60 + 18 * 325 = 5910.
-    CatalogueFrame frame = kFrame;
-    frame.templateButton.Height = 375; // ends at 6285: no change
-    EXPECT_FALSE(buildCatalogue(records(38), LocaleRule{0x804, markBig5}, frame).morechannelHeight);
-    frame.templateButton.Height = 376; // ends at 6286
-    const auto grown = buildCatalogue(records(38), LocaleRule{0x804, markBig5}, frame).morechannelHeight;
-    ASSERT_TRUE(grown);
-    EXPECT_EQ(*grown, 6346);
-}
-
-TEST(CatalogueBuild, BrokenRecordsAreSkippedAndNumbersStayDense)
+TEST(ChannelRecords, BrokenRecordsAreSkippedAndNumbersStayDense)
 {
     const struct {
         const char *text;
-        QStringList captions;
+        QStringList names;
     } cases[] = {
         {"", {}},
         {"##", {}},
@@ -109,39 +44,53 @@ TEST(CatalogueBuild, BrokenRecordsAreSkippedAndNumbersStayDense)
         {"nameonly##B|v|r|extra", {"B"}}, // fields past the third are ignored
     };
     for (const auto &c : cases) {
-        const CatalogueLayout cat = buildCatalogue(QString::fromUtf8(c.text), LocaleRule{0x804, markBig5}, kFrame);
-        QStringList captions;
-        for (const auto &b : cat.buttons)
-            captions << b.caption;
-        EXPECT_EQ(captions, c.captions) << c.text;
-        for (size_t i = 0; i < cat.buttons.size(); ++i)
-            EXPECT_EQ(cat.buttons[i].index, int(i) + 1) << c.text;
+        const std::vector<Channel> channels = parseChannels(QString::fromUtf8(c.text));
+        QStringList names;
+        for (const Channel &channel : channels)
+            names << channel.name;
+        EXPECT_EQ(names, c.names) << c.text;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            EXPECT_EQ(channels[i].number, int(i) + 1) << c.text;
+            EXPECT_EQ(channels[i].origin, ChannelOrigin::MakersList) << c.text;
+        }
     }
 }
 
-TEST(CatalogueBuild, StopsAtTheThousandthChannel)
+TEST(ChannelRecords, SourcesAndFlagsAsTheRecordHasThem)
 {
-    const CatalogueLayout c = buildCatalogue(records(1003), LocaleRule{0x409, markBig5}, kFrame);
-    ASSERT_EQ(c.buttons.size(), 1000u);
-    EXPECT_EQ(c.buttons.back().caption, "1000");
-    EXPECT_EQ(c.buttons.back().tag, "http://h/1000");
+    const std::vector<Channel> channels = parseChannels(QStringLiteral("A|http://a@@http://b|mf##B||r##C|x|"));
+    ASSERT_EQ(channels.size(), 3u);
+    EXPECT_EQ(channels[0].sources, (QStringList{"http://a", "http://b"}));
+    EXPECT_EQ(channels[0].flags, "mf");
+    // An empty sources field is one empty source; empty flags still make a channel.
+    EXPECT_EQ(channels[1].sources, QStringList{""});
+    EXPECT_EQ(channels[2].sources, QStringList{"x"});
+    EXPECT_EQ(channels[2].flags, "");
 }
 
-TEST(CatalogueBuild, EmptyFlagsAndSourcesStillMakeAChannel)
+TEST(ChannelRecords, StopAtTheThousandthChannel)
 {
-    const CatalogueLayout c = buildCatalogue(QStringLiteral("A||"), LocaleRule{0x804, markBig5}, kFrame);
-    ASSERT_EQ(c.buttons.size(), 1u);
-    EXPECT_EQ(c.buttons[0].tag, "");
-    EXPECT_EQ(c.buttons[0].flags, "");
+    const std::vector<Channel> channels = parseChannels(records(1003));
+    ASSERT_EQ(channels.size(), 1000u);
+    EXPECT_EQ(channels.back().number, 1000);
+    EXPECT_EQ(channels.back().sources, QStringList{"http://h/1000"});
+}
+
+TEST(ChannelRecords, CaptionsFollowTheLocale)
+{
+    Channel channel;
+    channel.number = 7;
+    channel.name = QString::fromUtf8("中文台");
+    EXPECT_EQ(channelCaption(channel, LocaleRule{0x804, markBig5}), QString::fromUtf8("中文台"));
+    EXPECT_EQ(channelCaption(channel, LocaleRule{0x404, markBig5}), QString::fromUtf8("<big5>中文台"));
+    EXPECT_EQ(channelCaption(channel, LocaleRule{0x409, markBig5}), "7");
+    EXPECT_EQ(channelCaption(channel, LocaleRule{0xC04, markBig5}), "7");
 }
 
 TEST(ChannelCatalogue, ChannelsFlagsAndSourcesByNumber)
 {
-    ChannelCatalogue catalogue;
-    catalogue.setChannels(buildCatalogue(QStringLiteral("甲|http://a@@http://b|mf##乙||r##丙|x|"),
-                                         LocaleRule{0x404, markBig5}, kFrame)
-                              .buttons);
-    catalogue.setListSettings({QStringLiteral("v1"), QStringLiteral("http://site"), {}, {}, {}});
+    ChannelCatalogue catalogue(parseChannels(QStringLiteral("甲|http://a@@http://b|mf##乙||r##丙|x|")),
+                               {QStringLiteral("v1"), QStringLiteral("http://site"), {}, {}, {}});
     ASSERT_EQ(catalogue.count(), 3);
 
     const struct {
@@ -151,7 +100,7 @@ TEST(ChannelCatalogue, ChannelsFlagsAndSourcesByNumber)
         const char *name;
     } cases[] = {
         {1, "mf", {"http://a", "http://b"}, "甲"},
-        {2, "r", {""}, "乙"}, // an empty tag is one empty source
+        {2, "r", {""}, "乙"},
         {3, "", {"x"}, "丙"},
     };
     for (const auto &c : cases) {
@@ -159,9 +108,7 @@ TEST(ChannelCatalogue, ChannelsFlagsAndSourcesByNumber)
         ASSERT_NE(catalogue.channel(c.k), nullptr);
         EXPECT_EQ(catalogue.ChannelFlags(c.k), QString::fromUtf8(c.flags));
         EXPECT_EQ(catalogue.sources(c.k), c.sources);
-        // The list's own name is kept beside the caption the button shows.
         EXPECT_EQ(catalogue.channel(c.k)->name, QString::fromUtf8(c.name));
-        EXPECT_EQ(catalogue.channel(c.k)->caption, markBig5(QString::fromUtf8(c.name)));
     }
     for (int k : {-1, 0, 4, MaxChannels + 1}) {
         EXPECT_EQ(catalogue.channel(k), nullptr) << k;
@@ -175,16 +122,110 @@ TEST(ChannelCatalogue, ChannelsFlagsAndSourcesByNumber)
     EXPECT_TRUE(catalogue.listSettings().versionTag.isEmpty());
 }
 
-TEST(ChannelCatalogue, HoldsAtMostTheCatalogueLimit)
+TEST(ChannelCatalogue, HoldsAtMostTheCatalogueLimitNumberedInOrder)
 {
-    std::vector<ChannelButtonEntry> entries(std::size_t(MaxChannels) + 5);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].index = int(i) + 1;
-        entries[i].flags = QStringLiteral("m");
+    std::vector<Channel> channels(std::size_t(MaxChannels) + 5);
+    for (Channel &channel : channels) {
+        channel.number = 99; // renumbered by place
+        channel.flags = QStringLiteral("m");
     }
-    ChannelCatalogue catalogue;
-    catalogue.setChannels(std::move(entries));
+    ChannelCatalogue catalogue(std::move(channels));
     EXPECT_EQ(catalogue.count(), MaxChannels);
     EXPECT_EQ(catalogue.ChannelFlags(MaxChannels), "m");
+    EXPECT_EQ(catalogue.channel(MaxChannels)->number, MaxChannels);
     EXPECT_TRUE(catalogue.ChannelFlags(MaxChannels + 1).isEmpty());
+}
+
+namespace {
+
+// A program directory and a per-user folder in a temporary folder.
+struct Folders
+{
+    QTemporaryDir root;
+    QString program() const { return root.filePath("program"); }
+    QString user() const { return root.filePath("user"); }
+    Folders() { QDir(root.path()).mkpath("program"); }
+
+    void write(const QString &folder, const char *name, const QByteArray &bytes) const
+    {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray scrambled(const QString &records, const QString &version)
+    {
+        const ScrambledListWrite written = writeScrambledList(
+            {records, version, QStringLiteral("http://site.example"), QStringLiteral("http://site.example/u"),
+             QStringLiteral("r4"), QStringLiteral("r5")});
+        EXPECT_TRUE(written.ok());
+        return written.bytes;
+    }
+};
+
+QStringList names(const CatalogueService &service)
+{
+    QStringList out;
+    for (const Channel &channel : service.catalogue().channels())
+        out << channel.name;
+    return out;
+}
+
+} // namespace
+
+TEST(CatalogueService, ReadsBothListsOfItsFolderAndAnnouncesEachReload)
+{
+    Folders folders;
+    folders.write(folders.program(), "av.txt", "channel_name:Own@start{http://own.example/1}@end@mediatype:media\r\n");
+    folders.write(folders.program(), "tv.zqv", Folders::scrambled(QStringLiteral("Made|http://made.example/1|r"), "v7"));
+    CatalogueService service(folders.program(), folders.user(), LocaleRule{0x804, markBig5});
+    QSignalSpy changes(&service, &CatalogueService::changed);
+    EXPECT_EQ(service.count(), 0) << "nothing is read before the first reload";
+
+    service.reload();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(service.usable());
+    EXPECT_EQ(names(service), (QStringList{"Own", "Made"}));
+    EXPECT_EQ(service.channel(2)->sources, QStringList{"http://made.example/1"});
+    EXPECT_EQ(service.versionTag(), "v7");
+    EXPECT_EQ(service.listSettings().SiteAddress, "http://site.example");
+    EXPECT_EQ(service.listSettings().UpdateAddress, "http://site.example/u");
+    EXPECT_EQ(service.listWriteDirectory(), folders.program());
+
+    // A damaged scrambled list: no channel at all, and the service says so.
+    folders.write(folders.program(), "tv.zqv", "damaged");
+    service.reload();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_FALSE(service.usable());
+    EXPECT_EQ(service.count(), 0);
+    EXPECT_TRUE(service.versionTag().isEmpty());
+}
+
+TEST(CatalogueService, MovedToAnotherFolderReadsTheListsThere)
+{
+    Folders folders;
+    folders.write(folders.program(), "tv.zqv", Folders::scrambled(QStringLiteral("Old|http://old/1|m"), "v1"));
+    QDir(folders.root.path()).mkpath("user");
+    folders.write(folders.user(), "tv.zqv", Folders::scrambled(QStringLiteral("New|http://new/1|m"), "v2"));
+    CatalogueService service(folders.program(), folders.user(), LocaleRule{0x804, markBig5});
+    service.reload();
+    ASSERT_EQ(names(service), QStringList{"Old"});
+
+    service.moveTo(folders.user());
+    EXPECT_EQ(service.programDirectory(), folders.user());
+    service.reload();
+    EXPECT_EQ(names(service), QStringList{"New"});
+    EXPECT_EQ(service.versionTag(), "v2");
+}
+
+TEST(CatalogueService, ACatalogueSetFromElsewhereIsAnnouncedAlike)
+{
+    CatalogueService service(QString(), QString(), LocaleRule{0x404, markBig5});
+    QSignalSpy changes(&service, &CatalogueService::changed);
+    service.setCatalogue(ChannelCatalogue(parseChannels(QStringLiteral("台|u|m"))));
+    EXPECT_EQ(changes.count(), 1);
+    ASSERT_EQ(service.count(), 1);
+    EXPECT_EQ(service.caption(*service.channel(1)), QString::fromUtf8("<big5>台"));
+    service.setCatalogue({}, false);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_FALSE(service.usable());
 }

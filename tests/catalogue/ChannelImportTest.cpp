@@ -262,13 +262,13 @@ TEST(ChannelImport, IntoTheProgramDirectoryAfterTheListedChannels)
     ASSERT_EQ(commitImport(prepared), QString());
     EXPECT_EQ(plainListEncoding(readFile(av)), PlainListEncoding::Gbk);
     const ChannelLists lists = readChannelLists(dir.path());
-    const CatalogueLayout layout = buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{});
-    ASSERT_EQ(layout.buttons.size(), std::size_t(MaxChannels));
-    EXPECT_EQ(layout.buttons[0].name, u8("本地台"));
-    EXPECT_EQ(layout.buttons[1].name, "Channel" + WordBreak + "1");
-    EXPECT_EQ(layout.buttons[998].name, "Channel" + WordBreak + "998");
+    const std::vector<Channel> channels = parseChannels(lists.recordText);
+    ASSERT_EQ(channels.size(), std::size_t(MaxChannels));
+    EXPECT_EQ(channels[0].name, u8("本地台"));
+    EXPECT_EQ(channels[1].name, "Channel" + WordBreak + "1");
+    EXPECT_EQ(channels[998].name, "Channel" + WordBreak + "998");
     // The scrambled list's channels still fit after them.
-    EXPECT_EQ(layout.buttons[999].name, u8("远方"));
+    EXPECT_EQ(channels[999].name, u8("远方"));
     // No temporary file is left beside the list.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 
@@ -323,21 +323,21 @@ TEST(ChannelImport, ListsBesideTheTarget)
 
 TEST(M3uExport, TheCatalogueComesBackAsTheSameChannels)
 {
-    std::vector<ChannelButtonEntry> channels(4);
+    std::vector<Channel> channels(4);
     channels[0].name = "BBC" + WordBreak + "World";
-    channels[0].tag = "http://127.0.0.1:9/bbc1@@http://127.0.0.1:9/bbc2@@rtsp://127.0.0.1:9/bbc3";
+    channels[0].sources = {"http://127.0.0.1:9/bbc1", "http://127.0.0.1:9/bbc2", "rtsp://127.0.0.1:9/bbc3"};
     channels[0].flags = "m";
     channels[1].name = u8("凤凰, 中文"); // a comma, and a plain space from a scrambled list
-    channels[1].tag = "http://127.0.0.1:9/fh.m3u8";
+    channels[1].sources = {"http://127.0.0.1:9/fh.m3u8"};
     channels[1].flags = "rb";
     channels[2].name = u8("演示短片");
-    channels[2].tag = "media/demo.mp4";
+    channels[2].sources = {"media/demo.mp4"};
     channels[2].flags = "mf";
     channels[3].name = "Same name";
-    channels[3].tag = "http://127.0.0.1:9/s";
+    channels[3].sources = {"http://127.0.0.1:9/s"};
     channels[3].flags = "m";
     for (std::size_t i = 0; i < channels.size(); ++i)
-        channels[i].index = int(i) + 1;
+        channels[i].number = int(i) + 1;
 
     const QByteArray m3u = writeM3uPlaylist(channels, "/opt/kestova");
     EXPECT_TRUE(m3u.startsWith("#EXTM3U\n"));

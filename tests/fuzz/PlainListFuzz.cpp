@@ -1,5 +1,6 @@
 // av.txt as the start-up reads it: decoding, the line join, the marker
-// transformation and the catalogue build on each kind of system.
+// transformation, the channels of the records and their captions on each
+// kind of system.
 #include "FuzzSupport.h"
 
 #include "catalogue/ChannelCatalogue.h"
@@ -13,23 +14,19 @@ namespace {
 
 void checkCatalogue(const QString &recordText, const LocaleRule &rule)
 {
-    const CatalogueFrame frame{{60, 60, 1455, 315}, 0, 6285};
-    const CatalogueLayout layout = buildCatalogue(recordText, rule, frame);
-    FUZZ_EXPECT(layout.buttons.size() <= std::size_t(MaxChannels));
-    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
-        const ChannelButtonEntry &entry = layout.buttons[i];
-        FUZZ_EXPECT(entry.index == int(i) + 1);
+    const std::vector<Channel> channels = parseChannels(recordText);
+    FUZZ_EXPECT(channels.size() <= std::size_t(MaxChannels));
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel &channel = channels[i];
+        FUZZ_EXPECT(channel.number == int(i) + 1);
+        FUZZ_EXPECT(!channel.sources.isEmpty());
         // Fields are what lies between the separators.
-        for (const QString *field : {&entry.name, &entry.tag, &entry.flags})
-            FUZZ_EXPECT(!field->contains(u'|') && !field->contains(QLatin1String("##")));
-        const QString number = QString::number(entry.index);
-        FUZZ_EXPECT(entry.toolTip.startsWith(QLatin1String("No.") + number));
+        for (const QString &field : QStringList{channel.name, channel.flags} + channel.sources)
+            FUZZ_EXPECT(!field.contains(u'|') && !field.contains(QLatin1String("##")));
         if (!rule.isChinese())
-            FUZZ_EXPECT(entry.caption == number && entry.toolTip == QLatin1String("No.") + number);
-        FUZZ_EXPECT(entry.geometry.Width > 0 && entry.geometry.Height > 0);
+            FUZZ_EXPECT(channelCaption(channel, rule) == QString::number(channel.number));
     }
-    ChannelCatalogue catalogue;
-    catalogue.setChannels(layout.buttons);
+    const ChannelCatalogue catalogue(channels);
     for (int k = 0; k <= catalogue.count() + 1; ++k)
         FUZZ_EXPECT((catalogue.channel(k) != nullptr) == (k >= 1 && k <= catalogue.count()));
 }

@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_EXPECT(!list);
     if (list) {
         checkWrite(*list);
-        const CatalogueLayout layout = buildCatalogue(list->recordText, LocaleRule{}, {});
-        FUZZ_EXPECT(layout.buttons.size() <= std::size_t(MaxChannels));
+        FUZZ_EXPECT(parseChannels(list->recordText).size() <= std::size_t(MaxChannels));
     }
 
     checkWrite(listFrom(file));

@@ -4,7 +4,7 @@
 
 #include "TVscreenTestSupport.h"
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardRules.h"
 #include "mainwindow/KeyboardShortcuts.h"
@@ -117,8 +117,8 @@ struct KeyFixture : ScreenFixture
         keys = new KeyboardShortcuts(*screen, *channels);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
         screen->setOpenFileDialog(dialog.get());
-        catalogue.setChannels(buildCatalogue(channelRecords(20), rule, screen->catalogueFrame()).buttons);
-        screen->buildChannelButtons(buildCatalogue(channelRecords(20), rule, screen->catalogueFrame()));
+        catalogue.setCatalogue(ChannelCatalogue(parseChannels(channelRecords(20))));
+        screen->showCatalogue(catalogue);
         start();
         focusWindow();
     }
@@ -138,7 +138,7 @@ struct KeyFixture : ScreenFixture
     bool calledSince(const QString &call) const { return log.mid(mark).contains(call); }
     void markLog() { mark = log.size(); }
 
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), LocaleRule{LocaleChinesePrc, markBig5}};
     VolumeState volume{50, false};
     PointerState pointer;
     NoStatistics statistics;

@@ -4,7 +4,7 @@
 
 #include "TVscreenTestSupport.h"
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/PointerState.h"
 #include "mainwindow/TVscreenPlayback.h"
@@ -82,7 +82,7 @@ struct DialogFixture : ScreenFixture
     }
 
     const LocaleRule rule;
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), rule};
     VolumeState volume{40, false};
     PointerState pointer;
     NoStatistics statistics;

@@ -39,8 +39,8 @@ struct PointerFixture : ScreenFixture
         widgets = new PointerWidgets(*screen, pointer, volume, LocaleRule{LocaleChinesePrc, markBig5});
         start();
         if (channels > 0) {
-            screen->buildChannelButtons(buildCatalogue(channelRecords(channels), LocaleRule{LocaleChinesePrc, {}},
-                                                       screen->catalogueFrame()));
+            screen->buildChannelButtons(layoutChannelButtons(parseChannels(channelRecords(channels)),
+                                                             LocaleRule{LocaleChinesePrc, {}}, screen->catalogueFrame()));
             screen->switchPanel();
             QCoreApplication::processEvents();
         }

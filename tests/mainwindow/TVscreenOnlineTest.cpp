@@ -7,8 +7,8 @@
 #include "mainwindow/NoteForm.h"
 #include "mainwindow/NoticeBrowser.h"
 #include "mainwindow/TVscreenOnline.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelListFormat.h"
-#include "catalogue/ChannelListReading.h"
 #include "online/UpdateTexts.h"
 #include "platform/UrlOpener.h"
 #include "platform/TextCodec.h"
@@ -118,11 +118,10 @@ QStringList defaultLines()
 struct OnlineRig
 {
     OnlineRig()
+        : programDir(root.filePath("program")), site(server.url("")), updateAddress(server.url("/tvlist.txt")),
+          catalogue(programDir, root.filePath("user"), LocaleRule{LocaleChinesePrc, {}})
     {
-        programDir = root.filePath("program");
         QDir().mkpath(programDir);
-        site = server.url("");
-        updateAddress = server.url("/tvlist.txt");
         QFile file(programDir + "/tv.zqv");
         file.open(QIODevice::WriteOnly);
         file.write(listFile(u8("旧台|http://old/1|m"), "v2", updateAddress, site) + "\r\n");
@@ -130,22 +129,13 @@ struct OnlineRig
         newList = listFile(u8("新闻台|http://news/1|m##电影台|http://film/1|m"), "v3", updateAddress, site);
         server.serve("/note.htm", HttpAnswer::text(toGbk(u8("<p>本周公告</p>")), "text/html"));
 
+        catalogue.reload();
+        QObject::connect(&catalogue, &CatalogueService::changed,
+                         [this] { rebuiltFrom << catalogue.programDirectory(); });
         screen.start();
-        screen.screen->setListVersionTag("v2");
-        TVscreenOnline::Program program;
-        program.programVersion = [] { return QStringLiteral("6.2"); };
-        program.siteAddress = [this] { return site; };
-        program.updateAddress = [this] { return updateAddress; };
-        program.rebuildCatalogue = [this](const QString &dir) {
-            rebuiltFrom << dir;
-            // What the start-up's routine does with the lists it reads.
-            const ChannelLists lists = readChannelLists(dir);
-            screen.screen->setListVersionTag(lists.versionTag);
-            site = lists.siteAddress;
-            updateAddress = lists.updateAddress;
-        };
-        online = new TVscreenOnline(*screen.screen, LocaleRule{LocaleChinesePrc, {}},
-                                    UpdateFolders{programDir, root.filePath("user")}, program, &opener);
+        screen.screen->showCatalogue(catalogue);
+        online = new TVscreenOnline(*screen.screen, LocaleRule{LocaleChinesePrc, {}}, catalogue, programVersion,
+                                    &opener);
     }
 
     QTemporaryDir root;
@@ -154,6 +144,8 @@ struct OnlineRig
     QString site;
     QString updateAddress;
     QByteArray newList;
+    const QString programVersion = QStringLiteral("6.2");
+    CatalogueService catalogue;
     ScreenFixture screen;
     RecordingOpener opener;
     QStringList rebuiltFrom;
@@ -182,7 +174,11 @@ TEST(TVscreenOnline, TheUpdatePanelUpdatesTheListThroughTheWindow)
     EXPECT_EQ(rig.rebuiltFrom, QStringList{rig.programDir});
     EXPECT_FALSE(w.controls().Update_Prompt_Box->isVisible());
     EXPECT_EQ(promptLines(w), defaultLines());
-    EXPECT_EQ(w.listVersionTag(), "v3");
+    EXPECT_EQ(rig.catalogue.versionTag(), "v3");
+    // The window shows the new list's channels.
+    ASSERT_EQ(w.channelCount(), 2);
+    EXPECT_EQ(w.ChangeChannel(1)->Caption(), u8("新闻台"));
+    EXPECT_EQ(w.ChangeChannel(2)->Caption(), u8("电影台"));
     // The wait cursor is gone again.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 

@@ -3,6 +3,7 @@
 // the open-media dialog, the channel buttons and both exits.
 
 #include "TVscreenTestSupport.h"
+#include "catalogue/CatalogueService.h"
 
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
@@ -482,9 +483,9 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
 
     CatalogueLayout first;
     first.buttons = {
-        {1, {60, 60, 1410, 285}, "一台", "一台", "No.1 一台", "http://a@@http://b", "m"},
-        {2, {1530, 60, 1410, 285}, "二台", "二台", "No.2 二台", "rtsp://c", "r"},
-        {3, {60, 405, 2895, 285}, "宽行", "宽行", "No.3 宽行", "http://d", "mb"},
+        {1, {60, 60, 1410, 285}, "一台", "No.1 一台"},
+        {2, {1530, 60, 1410, 285}, "二台", "No.2 二台"},
+        {3, {60, 405, 2895, 285}, "宽行", "No.3 宽行"},
     };
     first.morechannelHeight = 7000;
     LayoutModel scrolled = w.layout();
@@ -498,7 +499,6 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Caption(), entry.caption);
         EXPECT_EQ(b->toolTip(), entry.toolTip);
-        EXPECT_EQ(b->Tag(), entry.tag);
         EXPECT_EQ(b->parentWidget(), w.controls().morechannel);
         EXPECT_FALSE(b->isHidden());
         EXPECT_EQ(b->x(), twipsToPixels(entry.geometry.Left));
@@ -518,7 +518,7 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
 
     // A rebuild replaces the buttons; no height leaves the list's height.
     CatalogueLayout second;
-    second.buttons = {{1, {60, 60, 1410, 285}, "新台", "新台", "No.1 新台", "http://e", "m"}};
+    second.buttons = {{1, {60, 60, 1410, 285}, "新台", "No.1 新台"}};
     QPointer<quorvel::DravoButton> old = w.ChangeChannel(3);
     w.buildChannelButtons(second);
     EXPECT_EQ(w.channelCount(), 1);
@@ -529,14 +529,39 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
     EXPECT_TRUE(old.isNull());
 }
 
-TEST(TVscreenChannels, SubchannelClicksAndListTag)
+TEST(TVscreenChannels, TheButtonsFollowTheCatalogue)
 {
     ScreenFixture f;
     f.start();
     TVscreen &w = *f.screen;
-    w.setListVersionTag("20261201");
-    EXPECT_EQ(w.listVersionTag(), "20261201");
-    EXPECT_EQ(w.ChangeChannel(0)->Tag(), "20261201");
+    CatalogueService catalogue(QString(), QString(), LocaleRule{LocaleChinesePrc, markBig5});
+    catalogue.setCatalogue(ChannelCatalogue(parseChannels("一台|http://a|m##二台|http://b|r"),
+                                            {"20261201", "http://site.example", {}, {}, {}}));
+    w.showCatalogue(catalogue);
+    ASSERT_EQ(w.channelCount(), 2);
+    EXPECT_EQ(w.ChangeChannel(2)->Caption(), "二台");
+    EXPECT_EQ(w.ChangeChannel(2)->toolTip(), "No.2 二台");
+    // The template stays what the design made it: no channel, no tag.
+    EXPECT_TRUE(w.ChangeChannel(0)->isHidden());
+    EXPECT_TRUE(w.ChangeChannel(0)->Tag().isEmpty());
+
+    // Each change of the catalogue is shown.
+    catalogue.setCatalogue(ChannelCatalogue(parseChannels("新台|http://n|m")));
+    ASSERT_EQ(w.channelCount(), 1);
+    EXPECT_EQ(w.ChangeChannel(1)->Caption(), "新台");
+
+    // A catalogue whose scrambled list is unusable: no button, no panel switch.
+    ASSERT_TRUE(w.controls().SwitchSkin->isVisibleTo(&w));
+    catalogue.setCatalogue({}, false);
+    EXPECT_EQ(w.channelCount(), 0);
+    EXPECT_FALSE(w.controls().SwitchSkin->isVisibleTo(&w));
+}
+
+TEST(TVscreenChannels, SubchannelClicks)
+{
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
 
     f.click(w.controls().SwitchSkin);
     w.controls().subchannel[std::size_t(4)]->show();
@@ -705,7 +730,7 @@ TEST(TVscreenExit, WindowCloseOrder)
     f.screen->resize(500, 480); // 7500 x 7200, base panel
     QCoreApplication::processEvents();
     CatalogueLayout catalogue;
-    catalogue.buttons = {{1, {60, 60, 1410, 285}, "一台", "一台", "No.1 一台", "http://a", "m"}};
+    catalogue.buttons = {{1, {60, 60, 1410, 285}, "一台", "No.1 一台"}};
     f.screen->buildChannelButtons(catalogue);
     QWidget about;
     about.show();

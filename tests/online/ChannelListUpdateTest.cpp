@@ -25,7 +25,7 @@ const QString NewRecords = u8("新闻台|mms://news/1@@http://news/1b.asf|m##电
 
 QByteArray newList(const UpdateRig &rig)
 {
-    return listFile(NewRecords, "v3", rig.view.address);
+    return listFile(NewRecords, "v3", rig.address);
 }
 
 QStringList defaultLineLog()
@@ -74,11 +74,11 @@ TEST(ChannelListUpdate, ANewerListReplacesTheFileAndTheCatalogueIsRebuilt)
 
     // The rebuild reads the new file the way the start-up does: the plain
     // list first, then the new channels; the new version and addresses.
-    EXPECT_EQ(rig.view.rebuiltFrom, rig.programDir);
-    EXPECT_TRUE(rig.view.rebuilt.usable);
-    EXPECT_EQ(rig.view.rebuilt.recordText, u8("Mine|http://own/1|m##") + NewRecords);
-    EXPECT_EQ(rig.view.rebuilt.versionTag, "v3");
-    EXPECT_EQ(rig.view.rebuilt.updateAddress, rig.view.address);
+    EXPECT_EQ(rig.catalogue.programDirectory(), rig.programDir);
+    EXPECT_TRUE(rig.catalogue.usable());
+    EXPECT_EQ(rig.records(), u8("Mine|http://own/1|m##") + NewRecords);
+    EXPECT_EQ(rig.catalogue.versionTag(), "v3");
+    EXPECT_EQ(rig.catalogue.listSettings().UpdateAddress, rig.address);
     EXPECT_FALSE(rig.update->isRunning());
 }
 
@@ -110,7 +110,7 @@ TEST(ChannelListUpdate, TheListIsCutAfterTheLastNewListMarkerUpToTheLastHash)
         EXPECT_EQ(rig.start(), Outcome::Updated) << c.what;
         EXPECT_EQ(readBytes(rig.listPath()), written) << c.what;
         EXPECT_EQ(rig.view.log.contains("notice"), c.notice) << c.what;
-        EXPECT_EQ(rig.view.rebuilt.recordText, u8("Mine|http://own/1|m##") + NewRecords) << c.what;
+        EXPECT_EQ(rig.records(), u8("Mine|http://own/1|m##") + NewRecords) << c.what;
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ChannelListUpdate, OnlyTheSecondDownloadHoldsUserInputBack)
     rig.serve("###v3#%%%" + newList(rig));
     ModeRecorder recorder(rig.fetcher);
     ChannelListUpdate update(rig.view, recorder, LocaleRule{LocaleChinesePrc, {}},
-                             UpdateFolders{rig.programDir, rig.userDir});
+                             rig.catalogue);
     EXPECT_EQ(update.start(), Outcome::Updated);
     EXPECT_EQ(recorder.modes, (std::vector{WhileFetching::ProcessAllEvents, WhileFetching::HoldUserInput}));
     // The window shows it is busy exactly around the second one.
@@ -228,7 +228,7 @@ TEST(ChannelListUpdate, TheVersionIsFoundOnlyAsAWholeField)
         EXPECT_EQ(UpdateServerText(c.text).listsVersion(c.tag), c.current) << c.text.constData();
 
     UpdateRig rig;
-    rig.view.versionTag.clear();
+    rig.setVersion({});
     rig.serve("###v3#%%%" + newList(rig));
     EXPECT_EQ(rig.start(), Outcome::Updated);
 }
@@ -281,7 +281,7 @@ TEST(ChannelListUpdate, AnUnusableAnswerLeavesTheFileInPlace)
 TEST(ChannelListUpdate, AnUnreachableServerIsAFailedConnection)
 {
     UpdateRig rig;
-    rig.view.address = QStringLiteral("http://127.0.0.1:%1/tvlist.txt").arg(closedPort());
+    rig.setAddress(QStringLiteral("http://127.0.0.1:%1/tvlist.txt").arg(closedPort()));
     rig.update->openPanel();
     EXPECT_EQ(rig.start(), Outcome::NotReached);
     EXPECT_TRUE(rig.listUnchanged());
@@ -291,7 +291,7 @@ TEST(ChannelListUpdate, AnUnreachableServerIsAFailedConnection)
 
     // A list without an update address has nowhere to ask.
     UpdateRig noAddress;
-    noAddress.view.address.clear();
+    noAddress.setAddress({});
     EXPECT_EQ(noAddress.start(), Outcome::NotReached);
     EXPECT_TRUE(noAddress.listUnchanged());
 }
@@ -347,7 +347,7 @@ TEST(ChannelListUpdate, ALongAnswerInSeveralBlocksIsTakenWhole)
     rig.update->openPanel();
     EXPECT_EQ(rig.start(), Outcome::Updated);
     EXPECT_EQ(readBytes(rig.listPath()), list + "\r\n");
-    EXPECT_EQ(rig.view.rebuilt.versionTag, "v3");
+    EXPECT_EQ(rig.catalogue.versionTag(), "v3");
 }
 
 TEST(ChannelListUpdate, AFailedWriteLeavesTheFileInPlace)
@@ -367,9 +367,11 @@ TEST(ChannelListUpdate, AFailedWriteLeavesTheFileInPlace)
     // A read-only program directory and no per-user folder to fall back on.
     UpdateRig readOnly;
     writeBytes(readOnly.root.filePath("blocker"), "a file, not a folder");
-    readOnly.update = std::make_unique<ChannelListUpdate>(
-        readOnly.view, readOnly.fetcher, LocaleRule{LocaleChinesePrc, {}},
-        UpdateFolders{readOnly.programDir, readOnly.root.filePath("blocker/user")});
+    CatalogueService blocked(readOnly.programDir, readOnly.root.filePath("blocker/user"),
+                             LocaleRule{LocaleChinesePrc, {}});
+    blocked.reload();
+    readOnly.update = std::make_unique<ChannelListUpdate>(readOnly.view, readOnly.fetcher,
+                                                          LocaleRule{LocaleChinesePrc, {}}, blocked);
     readOnly.serve("###v3#%%%" + newList(readOnly));
     ReadOnlyFolder locked(readOnly.programDir);
     if (!locked.effective())
@@ -394,15 +396,14 @@ TEST(ChannelListUpdate, AReadOnlyProgramDirectoryPassesTheListToThePerUserFolder
     EXPECT_EQ(readBytes(rig.userDir + "/tv.zqv"), list + "\r\n");
     EXPECT_EQ(readBytes(rig.userDir + "/av.txt"), plain);
     // The per-user folder is where the lists are read from now on.
-    EXPECT_EQ(rig.update->programDirectory(), rig.userDir);
-    EXPECT_EQ(rig.view.rebuiltFrom, rig.userDir);
-    EXPECT_EQ(rig.view.rebuilt.recordText, u8("Mine|http://own/1|m##") + NewRecords);
+    EXPECT_EQ(rig.catalogue.programDirectory(), rig.userDir);
+    EXPECT_EQ(rig.records(), u8("Mine|http://own/1|m##") + NewRecords);
     // The next start's rule picks that folder as well.
     EXPECT_EQ(chooseProgramDirectory(rig.programDir, rig.userDir, rig.root.filePath("share")), rig.userDir);
 
     // A later update writes there again.
-    rig.view.versionTag = "v3";
-    const QByteArray fourth = listFile(NewRecords, "v4", rig.view.address);
+    rig.setVersion("v3");
+    const QByteArray fourth = listFile(NewRecords, "v4", rig.address);
     rig.serve("###v4#%%%" + fourth);
     EXPECT_EQ(rig.start(), Outcome::Updated);
     EXPECT_EQ(readBytes(rig.userDir + "/tv.zqv"), fourth + "\r\n");
@@ -585,7 +586,7 @@ TEST(ChannelListUpdate, DiagnosticsAreSilentUntilAskedFor)
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 
-    EXPECT_EQ(log, (QStringList{"fetching the version record from \"" + told.view.address + "\"",
+    EXPECT_EQ(log, (QStringList{"fetching the version record from \"" + told.address + "\"",
                                 "the answer holds no usable list after the last \"%%%\"",
                                 "update ended: no usable list in the answer"}));
 }

@@ -87,21 +87,21 @@ TEST(PublishedList, TheUpdateWritesThePublishedFileByteForByte)
     ASSERT_TRUE(writeBytes(served + "/tvlist.txt", *text));
 
     UpdateRig rig;
-    rig.view.address = address;
+    rig.setAddress(address);
     EXPECT_EQ(rig.start(), Outcome::Updated);
     EXPECT_EQ(readBytes(rig.listPath()), newFile + "\r\n");
     EXPECT_TRUE(rig.view.log.contains("notice"));
-    EXPECT_EQ(rig.view.rebuilt.versionTag, "v3");
-    EXPECT_EQ(rig.view.rebuilt.updateAddress, address);
+    EXPECT_EQ(rig.catalogue.versionTag(), "v3");
+    EXPECT_EQ(rig.catalogue.listSettings().UpdateAddress, address);
 
     // Published again from the file the update wrote, the list arrives the
     // same; and now the server's text lists the loaded version.
     const auto again = runTool({"publish", rig.listPath()});
     ASSERT_TRUE(again);
     ASSERT_TRUE(writeBytes(served + "/tvlist.txt", *again));
-    rig.view.versionTag = "v2";
+    rig.setVersion("v2");
     EXPECT_EQ(rig.start(), Outcome::Updated);
     EXPECT_EQ(readBytes(rig.listPath()), newFile + "\r\n");
-    rig.view.versionTag = "v3";
+    rig.setVersion("v3");
     EXPECT_EQ(rig.start(), Outcome::Current);
 }

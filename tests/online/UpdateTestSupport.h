@@ -4,6 +4,7 @@
 
 #include "online/ChannelListUpdate.h"
 #include "online/UpdatePanelView.h"
+#include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelListFormat.h"
 #include "catalogue/ChannelListReading.h"
 #include "platform/FileAccess.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 
 #include <array>
@@ -58,26 +60,14 @@ public:
     }
     void resetChannelListScroll() override { log << "scroll reset"; }
     void setBusy(bool busy) override { log << (busy ? "busy" : "idle"); }
-    QString listVersionTag() const override { return versionTag; }
-    QString updateAddress() const override { return address; }
     void openNotice() override { log << "notice"; }
-    void rebuildCatalogue(const QString &programDirectory) override
-    {
-        log << "rebuild";
-        rebuiltFrom = programDirectory;
-        rebuilt = readChannelLists(programDirectory);
-    }
 
     QStringList messages() const { return log.filter(QRegularExpression("^message ")); }
 
     std::array<QString, 4> lines;
     bool panelVisible = false;
-    QString versionTag;
-    QString address;
     QStringList log;
     std::function<void()> onMessage;
-    QString rebuiltFrom;
-    ChannelLists rebuilt;
 };
 
 inline QString u8(const char *text)
@@ -108,23 +98,24 @@ inline QByteArray listFile(const QString &records, const QString &version, const
     return writeScrambledList(list).bytes;
 }
 
-// The update of a program directory with an old list, against a server
-// whose text the test sets.
+// The update of a program directory with an old list (version v2, the
+// server's address), read into a catalogue service, against a server whose
+// text the test sets. Each reading of the catalogue shows in the panel's
+// log as "rebuild".
 struct UpdateRig
 {
     UpdateRig() : UpdateRig(LocaleRule{LocaleChinesePrc, {}}) {}
     explicit UpdateRig(LocaleRule rule)
+        : programDir(root.filePath("program")), userDir(root.filePath("user")), address(server.url("/tvlist.txt")),
+          catalogue(programDir, userDir, rule)
     {
-        programDir = root.filePath("program");
-        userDir = root.filePath("user");
         QDir().mkpath(programDir);
-        view.address = server.url("/tvlist.txt");
-        view.versionTag = "v2";
-        oldList = listFile(u8("中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm|rb"), "v2", view.address) + "\r\n";
+        oldList = listFile(u8("中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm|rb"), "v2", address) + "\r\n";
         writeBytes(listPath(), oldList);
         writeBytes(programDir + "/av.txt", "channel_name:Mine@start{http://own/1}@end@mediatype:media\r\n");
-        update = std::make_unique<ChannelListUpdate>(view, fetcher, std::move(rule),
-                                                     UpdateFolders{programDir, userDir});
+        catalogue.reload();
+        QObject::connect(&catalogue, &CatalogueService::changed, [this] { view.log << "rebuild"; });
+        update = std::make_unique<ChannelListUpdate>(view, fetcher, std::move(rule), catalogue);
     }
 
     QString listPath() const { return listFilePath(programDir, "tv.zqv"); }
@@ -132,10 +123,34 @@ struct UpdateRig
     ChannelListUpdate::Outcome start() { return update->start(); }
     bool listUnchanged() const { return readBytes(listPath()) == oldList; }
 
+    // The loaded list as if it had that version and update address.
+    void setLoaded(const QString &version, const QString &updateAddress)
+    {
+        ChannelCatalogue loaded = catalogue.catalogue();
+        ListSettings settings = loaded.listSettings();
+        settings.versionTag = version;
+        settings.UpdateAddress = updateAddress;
+        loaded.setListSettings(settings);
+        const QSignalBlocker quiet(catalogue);
+        catalogue.setCatalogue(loaded);
+    }
+    void setVersion(const QString &version) { setLoaded(version, catalogue.listSettings().UpdateAddress); }
+    void setAddress(const QString &updateAddress) { setLoaded(catalogue.versionTag(), updateAddress); }
+    // The catalogue's channels as records "name|sources|flags" joined by "##".
+    QString records() const
+    {
+        QStringList out;
+        for (const Channel &channel : catalogue.catalogue().channels())
+            out << channel.name + u'|' + channel.sources.join(QStringLiteral("@@")) + u'|' + channel.flags;
+        return out.join(QStringLiteral("##"));
+    }
+
     QTemporaryDir root;
+    LocalHttpServer server;
     QString programDir;
     QString userDir;
-    LocalHttpServer server;
+    QString address;
+    CatalogueService catalogue;
     FetchLimits limits = [] {
         FetchLimits l;
         l.answerTimeoutMs = 1000;

@@ -2,7 +2,7 @@
 #include "fakes/FakePlayers.h"
 
 #include "playback/Playback.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 
 #include <gtest/gtest.h>
 
@@ -196,16 +196,17 @@ TEST_F(ChannelSwitching, StartTextsByLocale)
 {
     struct Case {
         std::uint32_t locale;
-        QString title, info, tip0;
+        QString title, info, tip0, name;
     };
     const Case cases[] = {
-        {LocaleChinesePrc, "Kestova---凤凰", "开始搜索-->凤凰", "选频1"},
-        // The name is the button's caption, converted already: only the
-        // literals go through the converter.
-        {LocaleChineseTaiwan, markBig5("Kestova---") + "凤凰", markBig5("开始搜索-->") + "凤凰", markBig5("选频1")},
+        {LocaleChinesePrc, "Kestova---凤凰", "开始搜索-->凤凰", "选频1", "凤凰"},
+        // The name is the button's caption, converted once as the caption;
+        // the texts around it convert only their literals.
+        {LocaleChineseTaiwan, markBig5("Kestova---") + markBig5("凤凰"), markBig5("开始搜索-->") + markBig5("凤凰"),
+         markBig5("选频1"), markBig5("凤凰")},
         // Elsewhere the title and the tooltips keep their texts; the status
-        // line is emptied on every locale.
-        {LocaleEnglishUs, "previous title", "", "previous tip"},
+        // line is emptied on every locale; the caption is the number.
+        {LocaleEnglishUs, "previous title", "", "previous tip", "9"},
     };
     for (const auto &c : cases) {
         make(c.locale);
@@ -217,7 +218,7 @@ TEST_F(ChannelSwitching, StartTextsByLocale)
         EXPECT_EQ(view.title, c.title) << std::hex << c.locale;
         EXPECT_EQ(view.info, c.info) << std::hex << c.locale;
         EXPECT_EQ(view.subTip[0], c.tip0) << std::hex << c.locale;
-        EXPECT_EQ(state().CurrentChannelName, "凤凰");
+        EXPECT_EQ(state().CurrentChannelName, c.name) << std::hex << c.locale;
     }
 }
 
@@ -309,6 +310,7 @@ TEST_F(ChannelSwitching, SubchannelSwitchTextsAndCalls)
             switcher().startChannel(6);
             const bool realVisible = view.realVisible;
             const QString title = view.title;
+            const QString name = state().CurrentChannelName;
             log.clear();
             switcher().switchSubchannel(c.button);
             QStringList expected;
@@ -322,7 +324,7 @@ TEST_F(ChannelSwitching, SubchannelSwitchTextsAndCalls)
             EXPECT_EQ(view.realVisible, realVisible);
             EXPECT_EQ(view.title, title);
             EXPECT_TRUE(state().OnDemand);
-            EXPECT_EQ(state().CurrentChannelName, "Six");
+            EXPECT_EQ(state().CurrentChannelName, name);
         }
     }
 }

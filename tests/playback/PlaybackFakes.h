@@ -10,7 +10,7 @@
 #include "playback/Playback.h"
 #include "playback/PlaybackView.h"
 #include "playback/VolumeState.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 
 #include <gtest/gtest.h>
 
@@ -125,31 +125,29 @@ public:
 inline QString markBig5(const QString &s) { return "<big5>" + s + "</big5>"; }
 
 // A catalogue that tests fill channel by channel; the numbers in between get
-// blank channels, as numbering stays dense.
+// blank channels, as numbering stays dense. Names show as they are written
+// (a Chinese system's captions).
 struct TestCatalogue
 {
     void add(int k, const QString &name, const QStringList &sources, const QString &flags)
     {
         if (int(entries.size()) < k)
             entries.resize(std::size_t(k));
-        ChannelButtonEntry &entry = entries[std::size_t(k - 1)];
-        entry.index = k;
-        entry.name = entry.caption = name;
-        entry.tag = sources.join("@@");
+        Channel &entry = entries[std::size_t(k - 1)];
+        entry.name = name;
+        entry.sources = sources.isEmpty() ? QStringList{QString()} : sources;
         entry.flags = flags;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            entries[i].index = int(i) + 1;
-        model.setChannels(entries);
+        model.setCatalogue(ChannelCatalogue(entries, model.listSettings()));
     }
     void setSite(const QString &site)
     {
         ListSettings settings = model.listSettings();
         settings.SiteAddress = site;
-        model.setListSettings(settings);
+        model.setCatalogue(ChannelCatalogue(entries, settings));
     }
 
-    std::vector<ChannelButtonEntry> entries;
-    ChannelCatalogue model;
+    std::vector<Channel> entries;
+    CatalogueService model{QString(), QString(), LocaleRule{LocaleChinesePrc, {}}};
 };
 
 // Both players, the window and the playback objects over them, with one log.

@@ -26,7 +26,7 @@ protected:
     PlayerEvents &events() { return playback->events(); }
 };
 
-const QString Channel = QStringLiteral("东方卫视");
+const QString ChannelName = QStringLiteral("东方卫视");
 
 } // namespace
 
@@ -134,17 +134,17 @@ TEST_F(PlayerEventsFixture, WmpErrorRowsNameTheChannel)
         QString info;
     };
     const Case cases[] = {
-        {LocaleChinesePrc, WmpError::TooManyViewers, Channel + "观看人数过多，过一会儿再试！"},
-        {LocaleChinesePrc, WmpError::TooManyViewers2, Channel + "观看人数过多，过一会儿再试！"},
-        {LocaleChinesePrc, WmpError::NetworkFault, Channel + "网络发生故障，请换其他频道！"},
-        {LocaleChinesePrc, WmpError::NetworkBrokenOff, Channel + "网络发生故障，请换其他频道！"},
-        {LocaleChinesePrc, WmpError::ServiceStopped, Channel + "暂时停止服务，请换其他频道！"},
-        {LocaleChinesePrc, WmpError::CannotAccess, Channel + "无法访问！"},
-        {LocaleChinesePrc, WmpError::NoResponse, Channel + "无法连接，服务器停止响应！"},
-        {LocaleChinesePrc, WmpError::UnknownFormat, Channel + "接收失败！"},
-        {LocaleChinesePrc, WmpError::Generic, Channel + "接收失败！"},
-        {LocaleChineseTaiwan, WmpError::ServiceStopped, Channel + markBig5("暂时停止服务，请换其他频道！")},
-        {LocaleEnglishUs, WmpError::ServiceStopped, Channel},
+        {LocaleChinesePrc, WmpError::TooManyViewers, ChannelName + "观看人数过多，过一会儿再试！"},
+        {LocaleChinesePrc, WmpError::TooManyViewers2, ChannelName + "观看人数过多，过一会儿再试！"},
+        {LocaleChinesePrc, WmpError::NetworkFault, ChannelName + "网络发生故障，请换其他频道！"},
+        {LocaleChinesePrc, WmpError::NetworkBrokenOff, ChannelName + "网络发生故障，请换其他频道！"},
+        {LocaleChinesePrc, WmpError::ServiceStopped, ChannelName + "暂时停止服务，请换其他频道！"},
+        {LocaleChinesePrc, WmpError::CannotAccess, ChannelName + "无法访问！"},
+        {LocaleChinesePrc, WmpError::NoResponse, ChannelName + "无法连接，服务器停止响应！"},
+        {LocaleChinesePrc, WmpError::UnknownFormat, ChannelName + "接收失败！"},
+        {LocaleChinesePrc, WmpError::Generic, ChannelName + "接收失败！"},
+        {LocaleChineseTaiwan, WmpError::ServiceStopped, ChannelName + markBig5("暂时停止服务，请换其他频道！")},
+        {LocaleEnglishUs, WmpError::ServiceStopped, ChannelName},
     };
     for (const auto &c : cases) {
         make(c.locale);
@@ -158,8 +158,8 @@ TEST_F(PlayerEventsFixture, RealErrorByLocale)
 {
     struct Case { std::uint32_t locale; QString info; };
     const Case cases[] = {
-        {LocaleChinesePrc, Channel + "观看人数太多，请过一会儿再试！"},
-        {LocaleChineseTaiwan, Channel + markBig5("观看人数太多，请过一会儿再试！")},
+        {LocaleChinesePrc, ChannelName + "观看人数太多，请过一会儿再试！"},
+        {LocaleChineseTaiwan, ChannelName + markBig5("观看人数太多，请过一会儿再试！")},
         {LocaleEnglishUs, "untouched"},
     };
     for (const auto &c : cases) {
@@ -179,10 +179,10 @@ TEST_F(PlayerEventsFixture, FirstErrorAfterTheDialogIsAFileError)
         QString first, second;
     };
     const Case cases[] = {
-        {"m", LocaleChinesePrc, fileError, Channel + "无法访问！"},
-        {"r", LocaleChinesePrc, fileError, Channel + "观看人数太多，请过一会儿再试！"},
-        {"m", LocaleChineseTaiwan, markBig5(fileError), Channel + markBig5("无法访问！")},
-        {"m", LocaleEnglishUs, "untouched", Channel},
+        {"m", LocaleChinesePrc, fileError, ChannelName + "无法访问！"},
+        {"r", LocaleChinesePrc, fileError, ChannelName + "观看人数太多，请过一会儿再试！"},
+        {"m", LocaleChineseTaiwan, markBig5(fileError), ChannelName + markBig5("无法访问！")},
+        {"m", LocaleEnglishUs, "untouched", ChannelName},
         {"r", LocaleEnglishUs, "untouched", "untouched"},
     };
     for (const auto &c : cases) {
@@ -215,7 +215,7 @@ TEST_F(PlayerEventsFixture, RealBufferingAndPlayStates)
 
     real.state = RealControl::Contacting;
     Q_EMIT real.OnPlayStateChange(0, 1);
-    EXPECT_EQ(view.info, "正在连接==>" + Channel);
+    EXPECT_EQ(view.info, "正在连接==>" + ChannelName);
 
     real.state = RealControl::Buffering; // other states change nothing
     view.info = "kept";
@@ -231,7 +231,7 @@ TEST_F(PlayerEventsFixture, RealTextsOnOtherLocales)
 {
     struct Case { std::uint32_t locale; QString buffering, connecting, playing; };
     const Case cases[] = {
-        {LocaleChineseTaiwan, markBig5("播放速度64K/S  缓冲>>>5％  Kestova"), markBig5("正在连接==>") + Channel,
+        {LocaleChineseTaiwan, markBig5("播放速度64K/S  缓冲>>>5％  Kestova"), markBig5("正在连接==>") + ChannelName,
          markBig5("播放速度64K/S  Kestova")},
         {LocaleEnglishUs, "kept", "kept", "kept"},
     };

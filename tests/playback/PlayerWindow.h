@@ -5,8 +5,7 @@
 #pragma once
 
 #include "TestAudio.h"
-#include "app/CatalogueInstall.h"
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/OpenFile.h"
@@ -114,7 +113,8 @@ struct PlayerWindow
         : wmp(engine), real(engine), settings(withValues(std::move(stored))), window(settings, wmp, real, rule)
     {
         window.load();
-        installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
+        catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
+        window.showCatalogue(catalogue);
         playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
         pointerWidgets = new PointerWidgets(window, pointer, volume, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
@@ -132,7 +132,10 @@ struct PlayerWindow
         return store;
     }
     // The maker's site, where the statistics hits go.
-    void setSiteAddress(const QString &site) { catalogue.setListSettings({{}, site, {}, {}, {}}); }
+    void setSiteAddress(const QString &site)
+    {
+        catalogue.setCatalogue(ChannelCatalogue(catalogue.catalogue().channels(), {{}, site, {}, {}, {}}));
+    }
 
     static MpvEngineConfig config()
     {
@@ -206,7 +209,7 @@ struct PlayerWindow
     MpvWmpControl wmp;
     MpvRealControl real;
     const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), rule};
     VolumeState volume;
     PointerState pointer;
     MemorySettingsStore settings;

@@ -6,7 +6,7 @@
 #include "PlaybackFakes.h"
 #include "fakes/FakePlayers.h"
 
-#include "catalogue/ChannelCatalogue.h"
+#include "catalogue/CatalogueService.h"
 #include "platform/GB2BIG5.h"
 #include "playback/Playback.h"
 
@@ -27,10 +27,8 @@ protected:
         // again garbles it: a second pass would show.
         ASSERT_EQ(name(), QStringLiteral("鳳凰衛視"));
         ASSERT_NE(GbToBig5(name()), name());
-        const CatalogueLayout layout =
-            buildCatalogue(QStringLiteral("凤凰卫视|http://127.0.0.1:9/a.ts|m##凤凰卫视|http://127.0.0.1:9/b.rm|r"),
-                           rule, CatalogueFrame{});
-        catalogue.setChannels(layout.buttons);
+        catalogue.setCatalogue(ChannelCatalogue(
+            parseChannels(QStringLiteral("凤凰卫视|http://127.0.0.1:9/a.ts|m##凤凰卫视|http://127.0.0.1:9/b.rm|r"))));
         playback = std::make_unique<Playback>(wmp, real, view, catalogue, volume, messages, statistics, rule);
     }
 
@@ -39,7 +37,7 @@ protected:
     static QString big5(const char *literal) { return GbToBig5(QString::fromUtf8(literal)); }
 
     const LocaleRule rule{LocaleChineseTaiwan, [](const QString &text) { return GbToBig5(text); }};
-    ChannelCatalogue catalogue;
+    CatalogueService catalogue{QString(), QString(), rule};
     VolumeState volume{50, false};
     FakeWmpControl wmp;
     FakeRealControl real;
@@ -54,8 +52,8 @@ protected:
 TEST_F(TaiwanTexts, TheChannelButtonShowsTheNameConvertedOnce)
 {
     ASSERT_EQ(catalogue.count(), 2);
-    EXPECT_EQ(catalogue.channel(1)->caption, name());
-    EXPECT_EQ(catalogue.channel(1)->toolTip, QStringLiteral("No.1 ") + name());
+    EXPECT_EQ(catalogue.caption(*catalogue.channel(1)), name());
+    EXPECT_EQ(channelCaption(*catalogue.channel(2), rule), name());
 }
 
 TEST_F(TaiwanTexts, TheStartTextsHoldTheNameConvertedOnce)

@@ -235,7 +235,7 @@ TEST(ExportTool, ExportThenImportGivesTheSameChannels)
 
     const auto channelsIn = [](const QString &folder) {
         const ChannelLists lists = readChannelLists(folder);
-        return buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{}).buttons;
+        return parseChannels(lists.recordText);
     };
     const auto before = channelsIn(from.path());
     const auto after = channelsIn(to.path());
@@ -247,9 +247,9 @@ TEST(ExportTool, ExportThenImportGivesTheSameChannels)
         EXPECT_EQ(after[i].flags, before[i].flags);
     }
     // A clip relative to the program folder travels as an absolute path.
-    EXPECT_EQ(after[0].tag, from.filePath("media/demo.mp4"));
+    EXPECT_EQ(after[0].sources, QStringList{from.filePath("media/demo.mp4")});
     for (std::size_t i = 1; i < before.size(); ++i)
-        EXPECT_EQ(after[i].tag, before[i].tag);
+        EXPECT_EQ(after[i].sources, before[i].sources);
 
     // An unusable list in the folder is an error, not an empty playlist.
     ASSERT_TRUE(writeFile(from.filePath("tv.zqv"), "damaged"));

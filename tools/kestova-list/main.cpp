@@ -205,8 +205,7 @@ int exportPlaylist(const QString &folder, const QString &outputPath)
     if (!lists.usable)
         return fail(ExitBadInput, QStringLiteral("%1 in %2 is no usable channel list, so the start-up builds no channel")
                                       .arg(QLatin1StringView(ScrambledListFileName), directory));
-    const CatalogueLayout layout = buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{});
-    const QByteArray m3u = writeM3uPlaylist(layout.buttons, directory);
+    const QByteArray m3u = writeM3uPlaylist(parseChannels(lists.recordText), directory);
     if (outputPath.isEmpty() || outputPath == QLatin1StringView("-")) {
         std::fwrite(m3u.constData(), 1, size_t(m3u.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : fail(ExitBadInput, QStringLiteral("cannot write standard output"));
