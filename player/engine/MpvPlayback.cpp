@@ -123,7 +123,9 @@ bool MpvPlayback::append(const QString &source, int tag)
                                     << decision.reason;
         return false;
     }
-    return load({decision, mpvname::Append, tag, m_generation});
+    // A source before it may have failed, and the engine gone idle, before
+    // this one arrived: then this one plays, as the queue would have had it.
+    return load({decision, mpvname::AppendPlay, tag, m_generation});
 }
 
 bool MpvPlayback::load(PendingLoad load)

@@ -58,7 +58,8 @@ inline constexpr char VoNone[] = "null";
 // Commands, their arguments, and the key of loadfile's result.
 inline constexpr char LoadFile[] = "loadfile";
 inline constexpr char Replace[] = "replace";
-inline constexpr char Append[] = "append";
+// Appends, and plays the source when nothing plays (any more).
+inline constexpr char AppendPlay[] = "append-play";
 inline constexpr char PlaylistEntryId[] = "playlist_entry_id";
 inline constexpr char Stop[] = "stop";
 inline constexpr char Seek[] = "seek";
