@@ -10,7 +10,7 @@
 #include "platform/GB2BIG5.h"
 #include "app/StartForm.h"
 #include "catalogue/CatalogueService.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,13 +27,14 @@ namespace {
 
 struct Host : StartupHost
 {
-    Host(SettingsStore &settings, WmpControl &wmp, RealControl &real, const LocaleRule &rule)
-        : settings(settings), wmp(wmp), real(real), rule(rule)
+    Host(SettingsStore &settings, WmpControl &wmp, RealControl &real, PlaybackSession &session,
+         const LocaleRule &rule)
+        : settings(settings), wmp(wmp), real(real), session(session), rule(rule)
     {
     }
     TVscreen &loadMainWindow() override
     {
-        window = std::make_unique<TVscreen>(settings, wmp, real, rule);
+        window = std::make_unique<TVscreen>(settings, wmp, real, session, rule);
         window->setLibraryUnregister([] {});
         window->setProgramEnd([] {});
         window->load();
@@ -44,6 +45,7 @@ struct Host : StartupHost
     SettingsStore &settings;
     WmpControl &wmp;
     RealControl &real;
+    PlaybackSession &session;
     const LocaleRule &rule;
     std::unique_ptr<TVscreen> window;
 };
@@ -60,13 +62,13 @@ void BM_StartupSequence(benchmark::State &state)
     MemorySettingsStore settings;
     test::FakeWmpControl wmp;
     test::FakeRealControl real;
+    PlaybackSession session(wmp, real);
     int channels = 0;
     for (auto _ : state) {
-        Host host(settings, wmp, real, rule);
+        Host host(settings, wmp, real, session, rule);
         CatalogueService catalogue(dir.path(), dir.path(), rule);
-        VolumeState volume;
         QString version;
-        StartForm splash(host, settings, wmp, real, {catalogue, volume, version}, rule);
+        StartForm splash(host, settings, wmp, real, {catalogue, session, version}, rule);
         splash.runStartupSequence();
         state.PauseTiming();
         channels = host.window->channelCount();

@@ -12,7 +12,6 @@
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatisticsRequest.h"
-#include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -66,10 +65,9 @@ int main(int argc, char **argv)
 
     if (argc == 5) {
         w.screen->switchPanel();
-        VolumeState volume;
         PointerState pointer;
         NoStatistics statistics;
-        auto *playback = new TVscreenPlayback(*w.screen, w.catalogue, volume, pointer, w.rule, &statistics);
+        auto *playback = new TVscreenPlayback(*w.screen, w.catalogue, pointer, w.rule, &statistics);
         QtFileDialogs dialogs;
         OpenFile dialog(playback->playback().openMedia(), dialogs, w.rule);
         w.screen->setOpenFileDialog(&dialog);

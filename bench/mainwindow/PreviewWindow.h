@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "catalogue/CatalogueService.h"
+#include "playback/PlaybackSession.h"
 
 #include <QFile>
 #include <QStringList>
@@ -50,7 +51,7 @@ struct PreviewWindow
     explicit PreviewWindow(LocaleRule localeRule = {LocaleChinesePrc, [](const QString &t) { return t; }})
         : rule(std::move(localeRule))
     {
-        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, rule);
+        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, session, rule);
         screen->setLibraryUnregister([] {});
         screen->setProgramEnd([] {});
     }
@@ -67,6 +68,7 @@ struct PreviewWindow
     MemorySettingsStore settings;
     test::FakeWmpControl TVPlayer;
     test::FakeRealControl TVPlayer2;
+    PlaybackSession session{TVPlayer, TVPlayer2};
     std::unique_ptr<TVscreen> screen;
 };
 

@@ -11,7 +11,7 @@
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 #include "widgets/SkinImage.h"
 
 #include <quorvel/DravoButton.h>
@@ -52,12 +52,12 @@ struct BenchProgram
     explicit BenchProgram(const QString &records)
         : wmp(benchEngineConfig()), real(benchEngineConfig()),
           rule{LocaleChinesePrc, [](const QString &s) { return s; }},
-          window(settings, wmp, real, rule)
+          session(wmp, real), window(settings, wmp, real, session, rule)
     {
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
-        new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
+        new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
         window.show();
         window.switchPanel();
         (void)QTest::qWaitForWindowExposed(&window);
@@ -79,8 +79,8 @@ struct BenchProgram
     MemorySettingsStore settings;
     const LocaleRule rule;
     CatalogueService catalogue{QString(), QString(), rule};
-    VolumeState volume;
     PointerState pointer;
+    PlaybackSession session;
     TVscreen window;
     HttpStatisticsRequest statistics;
 };

@@ -48,6 +48,7 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
     , m_tvPlayer(std::make_unique<MpvWmpControl>())
     , m_tvPlayer2(std::make_unique<MpvRealControl>())
+    , m_session(std::make_unique<PlaybackSession>(*m_tvPlayer, *m_tvPlayer2))
 {
     m_startupTrace.mark("players made");
     // Channel lists may name clips relative to the program directory, which
@@ -59,7 +60,7 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     followProgramDirectory();
     QObject::connect(&m_catalogue, &CatalogueService::changed, &m_catalogue, followProgramDirectory);
     m_startForm = std::make_unique<StartForm>(*this, *m_settings, *m_tvPlayer, *m_tvPlayer2,
-                                              StartupTargets{m_catalogue, m_volume, m_programVersion},
+                                              StartupTargets{m_catalogue, *m_session, m_programVersion},
                                               m_localeRule);
 }
 
@@ -95,14 +96,14 @@ TVscreen &KestovaProgram::loadMainWindow()
     if (m_window)
         return *m_window;
     m_startupTrace.mark("start-up sequence");
-    m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, m_localeRule);
+    m_window = std::make_unique<TVscreen>(*m_settings, *m_tvPlayer, *m_tvPlayer2, *m_session, m_localeRule);
     m_window->registerWindowToUnload(m_startForm.get());
     QObject::connect(m_window.get(), &TVscreen::unloaded, m_window.get(), [this] { m_catalogue.setCatalogue({}); });
     m_startupTrace.mark("main window made");
     m_window->load();
     m_startupTrace.mark("main window laid out");
-    m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_volume, m_pointer, m_localeRule);
-    m_pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_volume, m_localeRule);
+    m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_pointer, m_localeRule);
+    m_pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_localeRule);
     m_channels = new ChannelNavigator(*m_window);
     new KeyboardShortcuts(*m_window, *m_channels);
     // The open-media dialog is loaded hidden with the window.
@@ -175,9 +176,8 @@ void KestovaProgram::showMainWindow()
 void KestovaProgram::startAfterFirstPaint()
 {
     // The desktop's media controls, and no screen saver while a picture plays.
-    m_desktop = new DesktopIntegration({*m_window, *m_channels, m_catalogue, *m_pointerWidgets, m_volume},
+    m_desktop = new DesktopIntegration({*m_window, *m_channels, m_catalogue, *m_pointerWidgets, *m_session},
                                        m_window.get());
-    QObject::connect(m_openFile.get(), &OpenFile::mediaOpened, &m_desktop->controls(), &MediaControls::mediaOpened);
     m_startupTrace.mark("desktop integration");
 
     m_mpvPreload = std::make_unique<MpvLibraryPreload>();

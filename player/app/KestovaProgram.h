@@ -5,7 +5,7 @@
 #include "catalogue/CatalogueService.h"
 #include "mainwindow/PointerState.h"
 #include "platform/LocaleRule.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,13 +82,14 @@ private:
     // Holds the program directory; the list update may move it to the
     // per-user folder when the program's own folder is read-only.
     CatalogueService m_catalogue;
-    VolumeState m_volume;
     PointerState m_pointer;
     QString m_programVersion;
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
     std::unique_ptr<MpvRealControl> m_tvPlayer2;
+    // What plays, over the two players; made before anything else follows them.
+    std::unique_ptr<PlaybackSession> m_session;
     std::unique_ptr<StartForm> m_startForm;
     std::unique_ptr<TVscreen> m_window;
     TVscreenPlayback *m_playback = nullptr;     // a child of m_window

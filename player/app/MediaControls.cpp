@@ -7,7 +7,7 @@
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 #include "widgets/SkinImage.h"
 
 #include <QTimer>
@@ -18,13 +18,17 @@ namespace kestova {
 
 MediaControls::MediaControls(Parts parts, QObject *parent) : QObject(parent), m_parts(parts)
 {
-    const TVscreenControls &c = m_parts.window.controls();
-    connect(&m_parts.channels, &ChannelNavigator::channelStarted, this, &MediaControls::onChannelStarted);
-    connect(c.TVPlayer, &WmpControl::StatusChange, this, &MediaControls::changed);
-    connect(c.TVPlayer2, &RealControl::OnPlayStateChange, this, &MediaControls::changed);
-    // The clock's second also catches what changes without an event of its
-    // own (the volume from the slider, the list after an update).
-    connect(c.Timer5, &QTimer::timeout, this, &MediaControls::changed);
+    const PlaybackSession &session = m_parts.session;
+    connect(&session, &PlaybackSession::playStateChanged, this, &MediaControls::changed);
+    connect(&session, &PlaybackSession::playerChanged, this, &MediaControls::changed);
+    connect(&session, &PlaybackSession::channelChanged, this, &MediaControls::changed);
+    connect(&session, &PlaybackSession::volumeChanged, this, &MediaControls::changed);
+    connect(&m_parts.catalogue, &CatalogueService::changed, this, &MediaControls::changed);
+    // Whether the player in use shows a picture is known a moment after it
+    // plays, without an event of its own: a second's look catches it.
+    m_recheck.setInterval(1000);
+    connect(&m_recheck, &QTimer::timeout, this, &MediaControls::changed);
+    m_recheck.start();
 }
 
 bool MediaControls::playing() const
@@ -34,17 +38,14 @@ bool MediaControls::playing() const
 
 MediaControls::Status MediaControls::status() const
 {
-    const TVscreenControls &c = m_parts.window.controls();
-    const bool second = c.TVPlayer2Video && !c.TVPlayer2Video->isHidden();
-    const int state = second ? c.TVPlayer2->GetPlayState() : c.TVPlayer->playState();
-    if (second) {
-        if (state == RealControl::Playing)
-            return Status::Playing;
-        return state == RealControl::Paused ? Status::Paused : Status::Stopped;
-    }
-    if (state == WmpControl::Playing)
+    switch (m_parts.session.playState()) {
+    case PlayState::Playing:
         return Status::Playing;
-    return state == WmpControl::Paused ? Status::Paused : Status::Stopped;
+    case PlayState::Paused:
+        return Status::Paused;
+    default:
+        return Status::Stopped;
+    }
 }
 
 QString MediaControls::statusName(Status status)
@@ -62,23 +63,32 @@ QString MediaControls::statusName(Status status)
 
 bool MediaControls::videoPlaying() const
 {
-    const TVscreenControls &c = m_parts.window.controls();
-    const bool second = c.TVPlayer2Video && !c.TVPlayer2Video->isHidden();
-    return playing() && (second ? c.TVPlayer2->hasVideo() : c.TVPlayer->hasVideo());
+    return playing() && m_parts.session.showsPicture();
+}
+
+QString MediaControls::title() const
+{
+    const Channel &channel = m_parts.session.channel();
+    // An opened input's file name; the list's own name for a channel, as it
+    // is, whatever the locale.
+    if (channel.origin == ChannelOrigin::OpenedByHand)
+        return mediaTitle(channel.sources.value(0));
+    return channel.name;
 }
 
 QString MediaControls::trackId() const
 {
-    if (m_title.isEmpty())
+    const Channel &channel = m_parts.session.channel();
+    if (title().isEmpty())
         return QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-    if (m_channel > 0)
-        return QStringLiteral("/org/kestova/Kestova/channel/%1").arg(m_channel);
+    if (channel.origin == ChannelOrigin::MakersList)
+        return QStringLiteral("/org/kestova/Kestova/channel/%1").arg(channel.number);
     return QStringLiteral("/org/kestova/Kestova/opened");
 }
 
 double MediaControls::volume() const
 {
-    return double(m_parts.volume.VolumeLevel) / 100.0;
+    return double(m_parts.session.volumeLevel()) / 100.0;
 }
 
 bool MediaControls::canStepChannels() const
@@ -127,7 +137,6 @@ void MediaControls::setVolume(double volume)
     if (!std::isfinite(volume))
         return;
     m_parts.pointer.setVolumeLevel(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
-    Q_EMIT changed();
 }
 
 void MediaControls::raise()
@@ -143,20 +152,5 @@ void MediaControls::quit()
     Q_EMIT m_parts.window.controls().tv_close->Click();
 }
 
-void MediaControls::mediaOpened(const QString &source)
-{
-    m_channel = 0;
-    m_title = mediaTitle(source);
-    Q_EMIT changed();
-}
-
-void MediaControls::onChannelStarted(int k)
-{
-    const Channel *channel = m_parts.catalogue.channel(k);
-    m_channel = k;
-    // The list's own name: a desktop shows it as it is, whatever the locale.
-    m_title = channel ? channel->name : QString();
-    Q_EMIT changed();
-}
 
 } // namespace kestova

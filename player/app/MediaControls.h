@@ -2,22 +2,23 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace kestova {
 
 class CatalogueService;
 class ChannelNavigator;
+class PlaybackSession;
 class PointerWidgets;
 class TVscreen;
-struct VolumeState;
 
 // What the desktop's media controls see of the program and what they may
-// do, in the program's own terms: the playback status of the player in use,
-// the title of what plays (the channel's name or the opened file's), the
-// volume, and the commands, each raised as the click on the control it
-// stands for. The MPRIS service on the session bus is a thin layer over
-// this; tests use it without a bus.
+// do, in the program's own terms: from the playback session the status of
+// the player in use, the title of what plays (the channel's name or the
+// opened file's) and the volume; and the commands, each raised as the click
+// on the control it stands for. The MPRIS service on the session bus is a
+// thin layer over this; tests use it without a bus.
 class MediaControls : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
         ChannelNavigator &channels;
         const CatalogueService &catalogue;
         PointerWidgets &pointer;
-        const VolumeState &volume;
+        const PlaybackSession &session;
     };
     explicit MediaControls(Parts parts, QObject *parent = nullptr);
 
@@ -39,7 +40,7 @@ public:
     bool videoPlaying() const;
 
     // "mpris:trackid" and "xesam:title" of what plays now.
-    QString title() const { return m_title; }
+    QString title() const;
     QString trackId() const;
     double volume() const; // 0..1
     bool canStepChannels() const;
@@ -54,21 +55,16 @@ public:
     void raise();
     void quit();
 
-    // A source the open-media dialog started: its file name is the title.
-    void mediaOpened(const QString &source);
-
 Q_SIGNALS:
     // Something the controls show may have changed: the status, the title,
     // the volume or whether channels can be stepped.
     void changed();
 
 private:
-    void onChannelStarted(int k);
     bool playing() const;
 
     Parts m_parts;
-    QString m_title;
-    int m_channel = 0; // the channel whose title shows; 0 for an opened file
+    QTimer m_recheck;
 };
 
 } // namespace kestova

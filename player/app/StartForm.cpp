@@ -2,7 +2,7 @@
 
 #include "app/ProgramVersion.h"
 #include "catalogue/CatalogueService.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 
 #include "widgets/Skin.h"
 #include "mainwindow/TVscreen.h"
@@ -151,8 +151,8 @@ void StartForm::runStartupSequence()
         m_tvPlayer2.SetStartupOption(option.dispatchId, option.value);
     window.alignRealPlayerToTVPlayer();
     m_tvPlayer2.SetVolume(50);
-    m_targets.volume.VolumeLevel = 50;
-    m_targets.volume.RealMuted = m_tvPlayer2.GetMute();
+    m_targets.session.setVolumeLevel(50);
+    m_targets.session.setRealMuted(m_tvPlayer2.GetMute());
     m_targets.ProgramVersion = ProgramVersionText;
     m_host.startupStepDone("start values set");
 

@@ -10,11 +10,11 @@
 namespace kestova {
 
 class CatalogueService;
+class PlaybackSession;
 class RealControl;
 class SettingsStore;
 class TVscreen;
 class WmpControl;
-struct VolumeState;
 
 // What the splash's start-up sequence needs from the program around it: the
 // main window (and the open-media dialog) loaded hidden, and shown at the end.
@@ -33,7 +33,7 @@ public:
 struct StartupTargets
 {
     CatalogueService &catalogue; // read from its program directory, shown by the window
-    VolumeState &volume;
+    PlaybackSession &session;    // VolumeLevel and RealMuted
     QString &ProgramVersion;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/WmpControl.h"
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/TVscreen.h"
+#include "playback/PlaybackSession.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -50,9 +51,7 @@ void KeyboardShortcuts::add(const QKeySequence &keys, void (KeyboardShortcuts::*
 void KeyboardShortcuts::playOrStop()
 {
     const TVscreenControls &c = m_window.controls();
-    const bool second = c.TVPlayer2Video && !c.TVPlayer2Video->isHidden();
-    const bool playing = second ? c.TVPlayer2->GetPlayState() == RealControl::Playing
-                                : c.TVPlayer->playState() == WmpControl::Playing;
+    const bool playing = m_window.session().playState() == PlayState::Playing;
     Q_EMIT (playing ? c.tv_stop : c.tv_play)->Click();
 }
 

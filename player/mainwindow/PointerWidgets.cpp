@@ -5,8 +5,8 @@
 #include "mainwindow/PointerState.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/VolumeDisplay.h"
+#include "playback/PlaybackSession.h"
 #include "playback/StatusTexts.h"
-#include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -26,9 +26,8 @@ constexpr int LeftButton = 1;
 
 } // namespace
 
-PointerWidgets::PointerWidgets(TVscreen &window, PointerState &pointer, VolumeState &volume,
-                               const LocaleRule &localeRule)
-    : QObject(&window), m_window(window), m_pointer(pointer), m_volume(volume), m_rule(localeRule)
+PointerWidgets::PointerWidgets(TVscreen &window, PointerState &pointer, const LocaleRule &localeRule)
+    : QObject(&window), m_window(window), m_pointer(pointer), m_session(window.session()), m_rule(localeRule)
 {
     const TVscreenControls &c = ui();
 
@@ -174,15 +173,15 @@ void PointerWidgets::setVolumeAt(float x, bool onVol1)
     const TVscreenControls &c = ui();
     // The speaker shows again, though the player's mute state stays.
     if (onVol1)
-        c.volume->setPicture(c.speak->picture());
+        m_session.setMuted(false);
     const pointer::VolumeDrag drag = pointer::volumeAt(x, design::Vol1Rect.Width);
     c.vol1->Cls();
     c.vol2->Cls();
     c.drawVolume(volumeDisplayAt(drag.x));
     c.TVPlayer->setVolume(drag.wmpVolume);
-    if (c.TVPlayer2Video && !c.TVPlayer2Video->isHidden())
+    if (m_session.secondInUse())
         c.TVPlayer2->SetVolume(drag.VolumeLevel);
-    m_volume.VolumeLevel = drag.VolumeLevel;
+    m_session.setVolumeLevel(drag.VolumeLevel);
 }
 
 void PointerWidgets::setVolumeLevel(int percent)
@@ -194,7 +193,7 @@ void PointerWidgets::toggleMute()
 {
     const TVscreenControls &c = ui();
     const auto showMuted = [this, &c](bool muted) {
-        c.volume->setPicture(muted ? c.mute->picture() : c.speak->picture());
+        m_session.setMuted(muted);
         if (const auto tip = m_rule.apply(muted ? QStringLiteral("点击解除静音") : QStringLiteral("点击静音")))
             c.volume->setToolTip(*tip);
     };
@@ -204,8 +203,8 @@ void PointerWidgets::toggleMute()
     }
     if (c.TVPlayer2->GetPlayState() == RealControl::Playing) {
         c.TVPlayer2->SetMute(!c.TVPlayer2->GetMute());
-        m_volume.RealMuted = !m_volume.RealMuted;
-        showMuted(m_volume.RealMuted);
+        m_session.setRealMuted(!m_session.realMuted());
+        showMuted(m_session.realMuted());
     }
 }
 
@@ -225,7 +224,7 @@ bool PointerWidgets::eventFilter(QObject *watched, QEvent *event)
         return true; // part of a notch: it counts with the next
     const TVscreenControls &c = ui();
     if (watched == c.vol1 || watched == c.vol2) {
-        const int level = pointer::volumeAfterWheel(m_volume.VolumeLevel, -notches);
+        const int level = pointer::volumeAfterWheel(m_session.volumeLevel(), -notches);
         if (watched == c.vol1)
             setVolumeAt(float(level) / 100.0f * design::Vol1Rect.Width, true);
         else

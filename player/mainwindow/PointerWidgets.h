@@ -8,10 +8,10 @@
 
 namespace kestova {
 
+class PlaybackSession;
 class TVscreen;
 struct PointerState;
 struct TVscreenControls;
-struct VolumeState;
 
 // The main window's four pointer widgets wired to their rules: the progress
 // bar Picture3 (drag to seek), the channel list's scroll bar s1..s4 with
@@ -23,10 +23,10 @@ class PointerWidgets : public QObject
 {
     Q_OBJECT
 public:
-    PointerWidgets(TVscreen &window, PointerState &pointer, VolumeState &volume, const LocaleRule &localeRule);
+    PointerWidgets(TVscreen &window, PointerState &pointer, const LocaleRule &localeRule);
 
     // The volume set to a level 0..100 as a drag on the slider's track would
-    // set it: the slider's pictures, both players and VolumeLevel.
+    // set it: the slider's pictures, the players and the session's level.
     void setVolumeLevel(int percent);
 
 protected:
@@ -46,7 +46,7 @@ private:
 
     TVscreen &m_window;
     PointerState &m_pointer;
-    VolumeState &m_volume;
+    PlaybackSession &m_session;
     LocaleRule m_rule;
     pointer::WheelNotches m_wheel;
 };

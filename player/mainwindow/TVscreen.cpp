@@ -2,6 +2,7 @@
 
 #include "mainwindow/ActivationTexts.h"
 #include "catalogue/CatalogueService.h"
+#include "playback/PlaybackSession.h"
 #include "mainwindow/DroppedInputs.h"
 #include "mainwindow/OpenDialogPlacement.h"
 #include "widgets/PictureBox.h"
@@ -48,9 +49,9 @@ void setVisibleIfChanged(QWidget *w, bool visible)
 
 } // namespace
 
-TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2,
+TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2, PlaybackSession &session,
                    const LocaleRule &localeRule, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_tvPlayer(TVPlayer), m_tvPlayer2(TVPlayer2),
+    : QWidget(parent), m_settings(settings), m_tvPlayer(TVPlayer), m_tvPlayer2(TVPlayer2), m_session(session),
       m_rule(localeRule), m_unregisterLibrary(&callQuorvelUnregister),
       m_endProgram([] { QCoreApplication::exit(0); })
 {
@@ -60,6 +61,7 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
     m_ui.setupUi(*this, m_tvPlayer, m_tvPlayer2);
     applyDesignedTexts();
     wireControls();
+    followSession();
     applyGeometry();
     resizeToModel();
     m_requestedSize.reset();
@@ -133,6 +135,46 @@ void TVscreen::wireControls()
 
     // The empty-screen look follows the "m" player's state.
     connect(&m_tvPlayer, &WmpControl::StatusChange, this, &TVscreen::refreshIdleScreen);
+}
+
+// --- What plays ------------------------------------------------------------------
+
+void TVscreen::followSession()
+{
+    connect(&m_session, &PlaybackSession::statusTextChanged, m_ui.info, &QLabel::setText);
+    connect(&m_session, &PlaybackSession::titleChanged, this, &QWidget::setWindowTitle);
+    connect(&m_session, &PlaybackSession::playerChanged, this,
+            [this](PlayerInUse player) { showSecondPlayer(player == PlayerInUse::Second); });
+    connect(&m_session, &PlaybackSession::currentSourceChanged, this, &TVscreen::showSourcePressed);
+    connect(&m_session, &PlaybackSession::mutedChanged, this,
+            [this](bool muted) { m_ui.volume->setPicture(muted ? m_ui.mute->picture() : m_ui.speak->picture()); });
+    showSecondPlayer(m_session.secondInUse());
+    showSourcePressed(m_session.currentSource());
+}
+
+void TVscreen::showSecondPlayer(bool shown)
+{
+    QWidget *video = m_ui.TVPlayer2Video;
+    if (!video)
+        return;
+    video->setVisible(shown);
+    // The "r" player lies over the "m" player's rectangle, under its cover.
+    if (shown) {
+        video->raise();
+        if (m_ui.Maskit2->parentWidget() == video->parentWidget())
+            m_ui.Maskit2->raise();
+    }
+}
+
+void TVscreen::showSourcePressed(int index)
+{
+    // Drawn in its mouse-down colour as long as its source is on.
+    for (std::size_t i = 0; i < m_subchannelFace.size(); ++i) {
+        quorvel::DravoButton *button = m_ui.subchannel[i];
+        if (!m_subchannelFace[i])
+            m_subchannelFace[i] = button->BackColor();
+        button->setBackColor(int(i) == index ? button->MouseDownColor() : *m_subchannelFace[i]);
+    }
 }
 
 // --- Geometry ------------------------------------------------------------------
@@ -562,11 +604,6 @@ void TVscreen::alignRealPlayerToTVPlayer()
 void TVscreen::showVolumeLevel(int percent)
 {
     m_ui.drawVolume(volumeDisplay(percent, design::Vol1Rect.Width));
-}
-
-bool TVscreen::isMutedPictureShown() const
-{
-    return m_ui.volume->picture() == m_ui.mute->picture();
 }
 
 // --- Collaborators -------------------------------------------------------------------

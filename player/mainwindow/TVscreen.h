@@ -4,8 +4,11 @@
 // the channel list, the lower control strip and the update panel, restores
 // its size and panel mode from the settings, lays itself out in twips, and
 // implements the frame commands (always on top, fit, full screen, the
-// open-media dialog, both exits). Channel switching, player events, the
-// pointer widgets and the update connect to its controls and signals.
+// open-media dialog, both exits). It shows the catalogue's channels and
+// what the playback session says plays: the status line, the title, the
+// pressed sub-channel button, the second player's video and the speaker.
+// Channel switching, player events, the pointer widgets and the update
+// connect to its controls and signals.
 
 #include "mainwindow/ActivationTexts.h"
 #include "mainwindow/ChannelButtonLayout.h"
@@ -20,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +34,7 @@ namespace quorvel { class DravoButton; }
 namespace kestova {
 
 class CatalogueService;
+class PlaybackSession;
 class RealControl;
 class SettingsStore;
 class WmpControl;
@@ -39,8 +44,9 @@ class TVscreen : public QWidget
     Q_OBJECT
 public:
     // Builds the window and its controls in their designed state; it is not
-    // shown. Texts follow the locale rule.
-    TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2,
+    // shown. Texts follow the locale rule. The session is over the same two
+    // players and outlives the window.
+    TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &TVPlayer2, PlaybackSession &session,
              const LocaleRule &localeRule, QWidget *parent = nullptr);
     ~TVscreen() override;
 
@@ -49,8 +55,9 @@ public:
     // Starts Timer5.
     void load();
 
-    // The settings store the window was made with.
+    // The settings store and the playback session the window was made with.
     SettingsStore &settings() const { return m_settings; }
+    PlaybackSession &session() const { return m_session; }
 
     // The controls of the design, for the classes wired to them.
     const TVscreenControls &controls() const { return m_ui; }
@@ -80,8 +87,6 @@ public:
     // TVPlayer2 takes TVPlayer's rectangle; Maskit2 covers it but for the
     // bottom 300 twips.
     void alignRealPlayerToTVPlayer();
-    // The speaker button shows the muted picture.
-    bool isMutedPictureShown() const;
 
     // Window state of the frame: the layout runs once the window has been
     // activated; tv_open shows the open-media dialog next (else hides it).
@@ -148,6 +153,10 @@ private:
 
     void activate();
     void rebuildChannelButtons();
+    // What follows the playback session.
+    void followSession();
+    void showSecondPlayer(bool shown);
+    void showSourcePressed(int index);
     // A stored or default size larger than the screen's available area is
     // reduced until the window with its frame fits, the panel kept.
     void fitToScreen(const QMargins &frame);
@@ -176,6 +185,7 @@ private:
     SettingsStore &m_settings;
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
+    PlaybackSession &m_session;
     const LocaleRule m_rule;
     std::function<void()> m_unregisterLibrary;
     std::function<void()> m_endProgram;
@@ -196,6 +206,7 @@ private:
     bool m_exiting = false;
 
     std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel
+    std::array<std::optional<uint>, 16> m_subchannelFace; // each sub-channel button's own face colour
     QPointer<const CatalogueService> m_catalogue;
     QMetaObject::Connection m_catalogueChanges;
     QPointer<QWidget> m_openFile;

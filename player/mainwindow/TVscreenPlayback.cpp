@@ -7,15 +7,15 @@
 namespace kestova {
 
 TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue,
-                                   VolumeState &volume, const PointerState &pointer,
-                                   const LocaleRule &localeRule, StatisticsRequest *statistics)
+                                   const PointerState &pointer, const LocaleRule &localeRule,
+                                   StatisticsRequest *statistics)
     : QObject(&window)
     , m_ownStatistics(statistics ? nullptr : std::make_unique<HttpStatisticsRequest>())
     , m_view(window, pointer)
     , m_messages(&window)
 {
     const TVscreenControls &ui = window.controls();
-    m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, volume,
+    m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, window.session(),
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
                                             localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
     m_playback->settings() = readPlaybackSettings(window.settings());

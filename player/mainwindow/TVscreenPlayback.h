@@ -16,21 +16,20 @@ class CatalogueService;
 class StatisticsRequest;
 class TVscreen;
 struct PointerState;
-struct VolumeState;
 
 // Playback wired to a real main window: the view over its controls, the
 // message box over it, the window's Timer1 and Timer5, and its channel,
 // sub-channel, play and stop clicks, and the video area's menu of playback
-// choices (read from the window's settings store at the start). Lives as a child of the window; the
-// catalogue and the state objects outlive it.
+// choices (read from the window's settings store at the start), over the
+// window's playback session. Lives as a child of the window; the catalogue
+// and the state objects outlive it.
 class TVscreenPlayback : public QObject
 {
     Q_OBJECT
 public:
     // statistics: the sender of the hits; nullptr makes one over HTTP.
-    TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue, VolumeState &volume,
-                     const PointerState &pointer, const LocaleRule &localeRule,
-                     StatisticsRequest *statistics = nullptr);
+    TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue, const PointerState &pointer,
+                     const LocaleRule &localeRule, StatisticsRequest *statistics = nullptr);
     ~TVscreenPlayback() override;
 
     Playback &playback() { return *m_playback; }

@@ -23,10 +23,6 @@ const QColor ProgressBlue(0, 0, 255);
 
 const TVscreenControls &TVscreenPlaybackView::ui() const { return m_window.controls(); }
 
-void TVscreenPlaybackView::setInfoText(const QString &text) { ui().info->setText(text); }
-
-void TVscreenPlaybackView::setWindowTitle(const QString &title) { m_window.setWindowTitle(title); }
-
 void TVscreenPlaybackView::setPlayTimeText(const QString &text) { ui().PlayTime->setText(text); }
 
 void TVscreenPlaybackView::clearProgress() { ui().Picture3->Cls(); }
@@ -45,34 +41,10 @@ void TVscreenPlaybackView::setTvFitVisible(bool visible) { ui().tv_fit->setVisib
 
 void TVscreenPlaybackView::setMaskit2Visible(bool visible) { ui().Maskit2->setVisible(visible); }
 
-void TVscreenPlaybackView::setRealPlayerVisible(bool visible)
-{
-    QWidget *video = ui().TVPlayer2Video;
-    if (!video)
-        return;
-    video->setVisible(visible);
-    // The "r" player lies over the "m" player's rectangle, under its cover.
-    if (visible) {
-        video->raise();
-        if (ui().Maskit2->parentWidget() == video->parentWidget())
-            ui().Maskit2->raise();
-    }
-}
-
-bool TVscreenPlaybackView::isRealPlayerVisible() const
-{
-    const QWidget *video = ui().TVPlayer2Video;
-    return video && !video->isHidden();
-}
-
 void TVscreenPlaybackView::setSubchannelGroupVisible(bool visible)
 {
     ui().subchannelgroup->setVisible(visible);
 }
-
-QString TVscreenPlaybackView::subchannelTag(int k) const { return ui().subchannel[std::size_t(k)]->Tag(); }
-
-void TVscreenPlaybackView::setSubchannelTag(int k, const QString &tag) { ui().subchannel[std::size_t(k)]->setTag(tag); }
 
 void TVscreenPlaybackView::setSubchannelToolTip(int k, const QString &toolTip)
 {
@@ -83,18 +55,6 @@ void TVscreenPlaybackView::setSubchannelVisible(int k, bool visible)
 {
     ui().subchannel[std::size_t(k)]->setVisible(visible);
 }
-
-void TVscreenPlaybackView::setSubchannelPressed(int k)
-{
-    for (std::size_t i = 0; i < m_normalBack.size(); ++i) {
-        quorvel::DravoButton *button = ui().subchannel[i];
-        if (!m_normalBack[i])
-            m_normalBack[i] = button->BackColor();
-        button->setBackColor(int(i) == k ? button->MouseDownColor() : *m_normalBack[i]);
-    }
-}
-
-bool TVscreenPlaybackView::isMutedPictureShown() const { return m_window.isMutedPictureShown(); }
 
 bool TVscreenPlaybackView::isSeekDragging() const { return m_pointer.SeekDragging; }
 

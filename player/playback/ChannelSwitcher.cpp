@@ -1,34 +1,27 @@
 #include "playback/ChannelSwitcher.h"
 
+#include "catalogue/CatalogueService.h"
+#include "engine/RealControl.h"
+#include "engine/WmpControl.h"
+#include "platform/StatisticsRequest.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlaybackView.h"
 #include "playback/StatisticsUrl.h"
 #include "playback/StatusTexts.h"
-#include "engine/RealControl.h"
-#include "platform/StatisticsRequest.h"
-#include "engine/WmpControl.h"
-#include "catalogue/CatalogueService.h"
 
 #include <QTimer>
 
 namespace kestova {
 
-namespace {
-
-const QString SourceSeparator = QStringLiteral("@@");
-
-} // namespace
-
 ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                                 const CatalogueService &catalogue, PlaybackState &state,
-                                 VolumeState &volume, QTimer &rateTimer,
+                                 const CatalogueService &catalogue, PlaybackSession &session, QTimer &rateTimer,
                                  StatisticsRequest &statistics, LocaleRule localeRule,
                                  const PlaybackSettings &settings)
     : m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
     , m_view(view)
     , m_catalogue(catalogue)
-    , m_state(state)
-    , m_volume(volume)
+    , m_session(session)
     , m_rateTimer(rateTimer)
     , m_statistics(statistics)
     , m_rule(std::move(localeRule))
@@ -43,12 +36,11 @@ bool ChannelSwitcher::ResetPlayers()
     m_view.setPlayTimeText(QStringLiteral("00:00"));
     m_view.clearProgress();
 
-    m_state.OnDemand = false;
-    m_state.KeepCover = false;
-    m_state.sources.clear();
-    m_state.mediaLetter.clear();
-    m_state.currentSource = -1;
-    m_view.setSubchannelPressed(-1);
+    PlaybackState &state = m_session.state();
+    state.OnDemand = false;
+    state.KeepCover = false;
+    // The sub-channel row keeps the last channel's sources; none of them is on.
+    m_session.clearCurrentSource();
     if (m_observer)
         m_observer->playersReset();
 
@@ -64,7 +56,7 @@ bool ChannelSwitcher::ResetPlayers()
     m_tvPlayer2.SetSource(QString());
     m_tvPlayer2.SetMute(false);
     m_tvPlayer2.SetVolume(100);
-    m_view.setRealPlayerVisible(false);
+    m_session.setPlayer(PlayerInUse::None); // the second player's video hides
     m_view.setMaskit2Visible(false);
     return true;
 }
@@ -79,16 +71,20 @@ void ChannelSwitcher::startChannel(int k)
 
     // Read after the reset: a click handled while it let messages through
     // may have rebuilt the catalogue.
-    const QString flags = m_catalogue.catalogue().ChannelFlags(k);
+    const Channel *listed = m_catalogue.channel(k);
+    const Channel channel = listed ? *listed : Channel{k, {}, {QString()}, {}, ChannelOrigin::MakersList};
+    const QString &flags = channel.flags;
+    PlaybackState &state = m_session.state();
     if (flags.contains(QLatin1Char('f')))
-        m_state.OnDemand = true;
+        state.OnDemand = true;
     if (flags.contains(QLatin1Char('b')))
-        m_state.KeepCover = true;
+        state.KeepCover = true;
 
     m_tvPlayer.setBufferingTime(3000);
     m_view.setSubchannelGroupVisible(true);
 
-    const QStringList sources = m_catalogue.catalogue().sources(k);
+    const QStringList &sources = channel.sources;
+    bool started = false;
     if (flags.contains(QLatin1Char('m'))) {
         m_tvPlayer.setURL(sources.first());
         fillSubchannels(sources, QStringLiteral("m"));
@@ -101,43 +97,41 @@ void ChannelSwitcher::startChannel(int k)
                 m_tvPlayer.playlistAppendItem(m_tvPlayer.mediaCollectionAdd(sources.at(n)));
         }
         m_tvPlayer.play();
-        m_state.mediaLetter = QStringLiteral("m");
+        m_session.setPlayer(PlayerInUse::First);
+        started = true;
     }
     if (flags.contains(QLatin1Char('r'))) {
         m_view.setMaskit2Visible(true);
-        m_view.setRealPlayerVisible(true);
+        m_session.setPlayer(PlayerInUse::Second); // its video shows
         m_view.setTvFitVisible(false);
         fillSubchannels(sources, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
         m_tvPlayer2.SetSource(sources.first());
-        m_tvPlayer2.SetVolume(m_volume.VolumeLevel);
-        m_state.mediaLetter = QStringLiteral("r");
+        m_tvPlayer2.SetVolume(m_session.volumeLevel());
+        started = true;
     }
-    if (!m_state.mediaLetter.isEmpty()) {
-        m_state.sources = sources;
-        showPlaying(0);
-    }
+    if (started)
+        m_session.setCurrentSource(0);
 
-    if (m_view.isMutedPictureShown()) {
+    if (m_session.muted()) {
         if (flags.startsWith(QLatin1Char('m'))) {
             m_tvPlayer.setMute(true);
         } else {
-            m_volume.RealMuted = true;
+            m_session.setRealMuted(true);
             m_tvPlayer2.SetMute(true);
         }
     }
 
-    m_view.setInfoText(QString());
-    const Channel *channel = m_catalogue.channel(k);
-    const QString caption = channel ? channelCaption(*channel, m_rule) : QString();
+    m_session.setStatusText(QString());
+    const QString caption = listed ? channelCaption(channel, m_rule) : QString();
     if (const auto title = status::windowTitle(caption, m_rule))
-        m_view.setWindowTitle(*title);
+        m_session.setTitle(*title);
     if (const auto text = status::searchingStatus(caption, m_rule))
-        m_view.setInfoText(*text);
+        m_session.setStatusText(*text);
 
     m_rateTimer.stop();
-    m_state.CurrentChannelName = caption;
-    if (m_observer && !m_state.mediaLetter.isEmpty())
+    m_session.startedChannel(channel, caption);
+    if (m_observer && started)
         m_observer->channelStarted(int(sources.size()));
     m_view.processPendingEvents();
 
@@ -149,9 +143,9 @@ void ChannelSwitcher::startChannel(int k)
 
 void ChannelSwitcher::fillSubchannels(const QStringList &sources, const QString &mediaLetter)
 {
+    m_session.setSources(sources, mediaLetter);
     const int shown = std::min<int>(int(sources.size()), SubchannelCount);
     for (int k = 0; k < shown; ++k) {
-        m_view.setSubchannelTag(k, sources.at(k) + SourceSeparator + mediaLetter);
         if (const auto toolTip = status::subchannelToolTip(k, m_rule))
             m_view.setSubchannelToolTip(k, *toolTip);
         m_view.setSubchannelVisible(k, true);
@@ -164,18 +158,16 @@ void ChannelSwitcher::switchSubchannel(int i)
 {
     if (i < 0 || i >= SubchannelCount)
         return;
-    // The letter follows the last separator; the URL is what comes before it.
-    const QString tag = m_view.subchannelTag(i);
-    const auto at = tag.lastIndexOf(SourceSeparator);
-    const QString url = at >= 0 ? tag.left(at) : tag;
-    const QString letter = at >= 0 ? tag.mid(at + SourceSeparator.size()) : QString();
-
     if (m_observer)
         m_observer->userChoseSource(i);
-    startSource(url, letter);
-    if (letter == QLatin1String("m") || letter == QLatin1String("r"))
-        showPlaying(i);
-    m_view.setInfoText(status::subchannelSwitchStatus(i, m_rule));
+    // The row's source and player: those of the channel whose buttons were
+    // filled last, also after an input from the open-media dialog.
+    const QString &letter = m_session.mediaLetter();
+    if (i < m_session.sources().size() && (letter == QLatin1String("m") || letter == QLatin1String("r"))) {
+        startSource(m_session.sources().at(i), letter);
+        m_session.setCurrentSource(i);
+    }
+    m_session.setStatusText(status::subchannelSwitchStatus(i, m_rule));
 }
 
 void ChannelSwitcher::startSource(const QString &url, const QString &letter)
@@ -189,39 +181,35 @@ void ChannelSwitcher::startSource(const QString &url, const QString &letter)
     }
 }
 
-void ChannelSwitcher::showPlaying(int index)
-{
-    m_state.currentSource = index;
-    m_view.setSubchannelPressed(index < SubchannelCount ? index : -1);
-}
-
 void ChannelSwitcher::selectSource(int index)
 {
-    if (index < 0 || index >= m_state.sources.size())
+    if (index < 0 || index >= m_session.sources().size())
         return;
-    startSource(m_state.sources.at(index), m_state.mediaLetter);
-    showPlaying(index);
-    m_view.setInfoText(status::subchannelSwitchStatus(index, m_rule));
+    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    m_session.setCurrentSource(index);
+    m_session.setStatusText(status::subchannelSwitchStatus(index, m_rule));
 }
 
 void ChannelSwitcher::reopenSource()
 {
-    const int index = m_state.currentSource;
-    if (index < 0 || index >= m_state.sources.size())
+    const int index = m_session.currentSource();
+    if (index < 0 || index >= m_session.sources().size())
         return;
-    startSource(m_state.sources.at(index), m_state.mediaLetter);
+    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    m_session.setCurrentSource(index); // item 0 of the first player's list again
 }
 
 void ChannelSwitcher::play()
 {
     if (m_observer)
         m_observer->userPlayedOrStopped();
-    if (m_tvPlayer.playState() != WmpControl::Playing && !m_view.isRealPlayerVisible())
+    const bool second = m_session.secondInUse();
+    if (m_tvPlayer.playState() != WmpControl::Playing && !second)
         m_tvPlayer.play();
-    if (m_tvPlayer2.GetPlayState() != RealControl::Playing && m_view.isRealPlayerVisible())
+    if (m_tvPlayer2.GetPlayState() != RealControl::Playing && second)
         m_tvPlayer2.DoPlay();
-    if (const auto text = status::searchingStatus(m_state.CurrentChannelName, m_rule))
-        m_view.setInfoText(*text);
+    if (const auto text = status::searchingStatus(m_session.CurrentChannelName(), m_rule))
+        m_session.setStatusText(*text);
 }
 
 void ChannelSwitcher::stop()
@@ -229,7 +217,7 @@ void ChannelSwitcher::stop()
     if (m_observer)
         m_observer->userPlayedOrStopped();
     // Both players are addressed, whichever is in use.
-    if (m_state.OnDemand) {
+    if (m_session.state().OnDemand) {
         m_tvPlayer.pause();
         m_tvPlayer2.DoPause();
     } else {
@@ -237,7 +225,7 @@ void ChannelSwitcher::stop()
         m_tvPlayer2.DoStop();
     }
     if (const auto text = status::stopStatus(m_rule))
-        m_view.setInfoText(*text);
+        m_session.setStatusText(*text);
 }
 
 } // namespace kestova

@@ -2,8 +2,6 @@
 
 #include "platform/LocaleRule.h"
 #include "platform/PlaybackSettings.h"
-#include "playback/PlaybackState.h"
-#include "playback/VolumeState.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +11,7 @@ class QTimer;
 namespace kestova {
 
 class CatalogueService;
+class PlaybackSession;
 class PlaybackView;
 class RealControl;
 class StatisticsRequest;
@@ -36,7 +35,9 @@ public:
 // Starts channels in the right player, fills the sub-channel buttons,
 // switches between a channel's sources, and carries out play and stop.
 // Every start resets both players first; ResetPlayers is also what the
-// open-media dialog calls before it starts a source of its own.
+// open-media dialog calls before it starts a source of its own. What it
+// starts goes into the playback session: the player in use, the channel,
+// its sources and the source on, the status line and the title.
 class ChannelSwitcher
 {
 public:
@@ -47,9 +48,8 @@ public:
     // Channels, their flags and the maker's site (the statistics hits go
     // there; none without one) come from the catalogue.
     ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                    const CatalogueService &catalogue, PlaybackState &state, VolumeState &volume,
-                    QTimer &rateTimer, StatisticsRequest &statistics, LocaleRule localeRule,
-                    const PlaybackSettings &settings);
+                    const CatalogueService &catalogue, PlaybackSession &session, QTimer &rateTimer,
+                    StatisticsRequest &statistics, LocaleRule localeRule, const PlaybackSettings &settings);
 
     void setObserver(SwitchObserver *observer) { m_observer = observer; }
 
@@ -60,7 +60,8 @@ public:
     bool ResetPlayers();
     // Click of channel button k (1..1000), its flags from the catalogue.
     void startChannel(int k);
-    // Click of sub-channel button i (0..15).
+    // Click of sub-channel button i (0..15): the source the session's
+    // sub-channel row holds there.
     void switchSubchannel(int i);
     // Clicks of the play and stop images.
     void play();
@@ -75,15 +76,13 @@ public:
 private:
     // The calls that start a source in the player of its letter.
     void startSource(const QString &url, const QString &letter);
-    void showPlaying(int index);
     void fillSubchannels(const QStringList &sources, const QString &mediaLetter);
 
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
     PlaybackView &m_view;
     const CatalogueService &m_catalogue;
-    PlaybackState &m_state;
-    VolumeState &m_volume;
+    PlaybackSession &m_session;
     QTimer &m_rateTimer;
     StatisticsRequest &m_statistics;
     LocaleRule m_rule;

@@ -4,23 +4,21 @@
 #include "engine/WmpControl.h"
 #include "playback/ChannelSwitcher.h"
 #include "playback/OpenMediaRules.h"
-#include "playback/PlaybackState.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlaybackView.h"
-#include "playback/VolumeState.h"
 
 #include <QTimer>
 
 namespace kestova {
 
 OpenMedia::OpenMedia(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                     ChannelSwitcher &switcher, PlaybackState &state, VolumeState &volume,
-                     QTimer &rateTimer, std::function<bool(const QString &)> fileExists)
+                     ChannelSwitcher &switcher, PlaybackSession &session, QTimer &rateTimer,
+                     std::function<bool(const QString &)> fileExists)
     : m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
     , m_view(view)
     , m_switcher(switcher)
-    , m_state(state)
-    , m_volume(volume)
+    , m_session(session)
     , m_rateTimer(rateTimer)
     , m_fileExists(std::move(fileExists))
 {
@@ -39,31 +37,33 @@ OpenMedia::Outcome OpenMedia::confirm(const QString &text, MediaSelect option,
         return Outcome::Overtaken;
     }
     m_chosenType = classifyMediaType(t);
+    PlaybackState &state = m_session.state();
     if (isLocalMediaFile(t, m_fileExists))
-        m_state.OnDemand = true;
+        state.OnDemand = true;
 
     bool firstPlayer = false;
     if (m_chosenType == QLatin1String("m") || (m_chosenType.isEmpty() && option == MediaSelect::MediaPlay)) {
         firstPlayer = true;
         m_tvPlayer.setURL(t);
+        m_session.setPlayer(PlayerInUse::First);
         // Set as it comes, on every locale.
-        m_view.setWindowTitle(QStringLiteral("Kestova---") + m_tvPlayer.playlistItemInfo(0, QStringLiteral("title")));
+        m_session.setTitle(QStringLiteral("Kestova---") + m_tvPlayer.playlistItemInfo(0, QStringLiteral("title")));
     } else {
         m_view.setMaskit2Visible(true);
-        m_view.setRealPlayerVisible(true);
+        m_session.setPlayer(PlayerInUse::Second); // its video shows
         m_view.setTvFitVisible(false);
         m_tvPlayer2.SetSource(t);
-        m_tvPlayer2.SetVolume(m_volume.VolumeLevel);
+        m_tvPlayer2.SetVolume(m_session.volumeLevel());
         // A player chosen by the option keeps the title of what played before.
         if (m_chosenType == QLatin1String("r"))
-            m_view.setWindowTitle(QStringLiteral("Kestova"));
+            m_session.setTitle(QStringLiteral("Kestova"));
     }
 
-    if (m_view.isMutedPictureShown()) {
+    if (m_session.muted()) {
         if (firstPlayer) {
             m_tvPlayer.setMute(true);
         } else {
-            m_volume.RealMuted = true;
+            m_session.setRealMuted(true);
             m_tvPlayer2.SetMute(true);
         }
     }
@@ -72,7 +72,11 @@ OpenMedia::Outcome OpenMedia::confirm(const QString &text, MediaSelect option,
         hideDialog();
     m_rateTimer.stop();
     m_view.processPendingEvents();
-    m_state.OpenMode = QStringLiteral("local");
+    state.OpenMode = QStringLiteral("local");
+    QString flags = firstPlayer ? QStringLiteral("m") : QStringLiteral("r");
+    if (state.OnDemand)
+        flags += QLatin1Char('f');
+    m_session.openedByHand(t, flags);
     return Outcome::Started;
 }
 

@@ -11,16 +11,16 @@ class QTimer;
 namespace kestova {
 
 class ChannelSwitcher;
+class PlaybackSession;
 class PlaybackView;
 class RealControl;
 class WmpControl;
-struct PlaybackState;
-struct VolumeState;
 
 // The confirmation of the open-media dialog: the input classified, the
 // players reset and started as a channel start does, and OpenMode set so the
-// next player error reports a file error. The dialog's window only passes
-// the input and the chosen option in.
+// next player error reports a file error; the session learns what was
+// opened. The dialog's window only passes the input and the chosen option
+// in.
 class OpenMedia
 {
 public:
@@ -33,8 +33,7 @@ public:
     };
 
     OpenMedia(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view, ChannelSwitcher &switcher,
-              PlaybackState &state, VolumeState &volume, QTimer &rateTimer,
-              std::function<bool(const QString &)> fileExists);
+              PlaybackSession &session, QTimer &rateTimer, std::function<bool(const QString &)> fileExists);
 
     // Confirms the typed text. hideDialog is called at the moment the
     // dialog goes, before the rate timer is stopped and messages run.
@@ -48,8 +47,7 @@ private:
     RealControl &m_tvPlayer2;
     PlaybackView &m_view;
     ChannelSwitcher &m_switcher;
-    PlaybackState &m_state;
-    VolumeState &m_volume;
+    PlaybackSession &m_session;
     QTimer &m_rateTimer;
     std::function<bool(const QString &)> m_fileExists;
     QString m_chosenType;

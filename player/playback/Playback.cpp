@@ -5,20 +5,21 @@
 namespace kestova {
 
 Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                   const CatalogueService &catalogue, VolumeState &volume,
+                   const CatalogueService &catalogue, PlaybackSession &session,
                    MessagePresenter &messages, StatisticsRequest &statistics,
                    const LocaleRule &localeRule, PlaybackTimers windowTimers, QObject *parent)
     : QObject(parent)
     , m_ownTimer1(windowTimers.Timer1 ? nullptr : std::make_unique<QTimer>())
     , m_ownTimer5(windowTimers.Timer5 ? nullptr : std::make_unique<QTimer>())
     , m_ownRetryTimer(windowTimers.recovery ? nullptr : std::make_unique<QtRetryTimer>())
-    , m_events(tvPlayer, tvPlayer2, view, m_state, messages, localeRule,
+    , m_session(session)
+    , m_events(tvPlayer, tvPlayer2, view, session, messages, localeRule,
                windowTimers.Timer1 ? *windowTimers.Timer1 : *m_ownTimer1,
                windowTimers.Timer5 ? *windowTimers.Timer5 : *m_ownTimer5)
-    , m_switcher(tvPlayer, tvPlayer2, view, catalogue, m_state, volume, m_events.Timer1(), statistics,
-                 localeRule, m_settings)
-    , m_openMedia(tvPlayer, tvPlayer2, view, m_switcher, m_state, volume, m_events.Timer1(), &fileExists)
-    , m_recovery(tvPlayer, tvPlayer2, view, m_state, m_switcher, m_settings,
+    , m_switcher(tvPlayer, tvPlayer2, view, catalogue, session, m_events.Timer1(), statistics, localeRule,
+                 m_settings)
+    , m_openMedia(tvPlayer, tvPlayer2, view, m_switcher, session, m_events.Timer1(), &fileExists)
+    , m_recovery(tvPlayer, tvPlayer2, session, m_switcher, m_settings,
                  windowTimers.recovery ? *windowTimers.recovery : *m_ownRetryTimer, localeRule)
 {
     m_switcher.setObserver(&m_recovery);

@@ -3,7 +3,7 @@
 #include "playback/ChannelSwitcher.h"
 #include "playback/OpenMedia.h"
 #include "platform/LocaleRule.h"
-#include "playback/PlaybackState.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlayerEvents.h"
 #include "playback/PlaybackRecovery.h"
 #include "playback/RetryTimer.h"
@@ -33,19 +33,21 @@ struct PlaybackTimers
     RetryTimer *recovery = nullptr;
 };
 
-// Playback of the main window in one piece: the state its parts share, the
-// player events with their timers, channel switching, and the start of what
-// the open-media dialog confirms.
+// Playback of the main window in one piece over the session its parts
+// share: the player events with their timers, channel switching, the start
+// of what the open-media dialog confirms, fail-over and reconnect.
 class Playback : public QObject
 {
     Q_OBJECT
 public:
+    // session: over the same two players, made before this.
     Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-             const CatalogueService &catalogue, VolumeState &volume, MessagePresenter &messages,
+             const CatalogueService &catalogue, PlaybackSession &session, MessagePresenter &messages,
              StatisticsRequest &statistics, const LocaleRule &localeRule,
              PlaybackTimers windowTimers = {}, QObject *parent = nullptr);
 
-    PlaybackState &state() { return m_state; }
+    PlaybackSession &session() { return m_session; }
+    PlaybackState &state() { return m_session.state(); }
     PlayerEvents &events() { return m_events; }
     ChannelSwitcher &switcher() { return m_switcher; }
     OpenMedia &openMedia() { return m_openMedia; }
@@ -57,7 +59,7 @@ private:
     std::unique_ptr<QTimer> m_ownTimer1, m_ownTimer5;
     std::unique_ptr<QtRetryTimer> m_ownRetryTimer;
     PlaybackSettings m_settings;
-    PlaybackState m_state;
+    PlaybackSession &m_session;
     PlayerEvents m_events;
     ChannelSwitcher m_switcher;
     OpenMedia m_openMedia;

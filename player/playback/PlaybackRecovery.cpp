@@ -2,48 +2,53 @@
 
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
-#include "playback/PlaybackState.h"
-#include "playback/PlaybackView.h"
+#include "playback/PlaybackSession.h"
 #include "playback/RetryTimer.h"
 #include "playback/StatusTexts.h"
 
 namespace kestova {
 
-PlaybackRecovery::PlaybackRecovery(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                                   PlaybackState &state, ChannelSwitcher &switcher,
-                                   const PlaybackSettings &settings, RetryTimer &timer,
+PlaybackRecovery::PlaybackRecovery(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackSession &session,
+                                   ChannelSwitcher &switcher, const PlaybackSettings &settings, RetryTimer &timer,
                                    LocaleRule localeRule, QObject *parent)
     : QObject(parent)
     , m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
-    , m_view(view)
-    , m_state(state)
+    , m_session(session)
     , m_switcher(switcher)
     , m_settings(settings)
     , m_timer(timer)
     , m_rule(std::move(localeRule))
 {
     // Each player's events count only while it is the one in use.
-    connect(&tvPlayer, &WmpControl::Error, this, [this] {
-        if (m_view.isRealPlayerVisible())
-            return;
-        const qint32 code = m_tvPlayer.errorCode();
-        onFailure(code == WmpError::NetworkBrokenOff || code == WmpError::NoResponse);
-    });
+    connect(&tvPlayer, &WmpControl::Error, this, &PlaybackRecovery::onFirstPlayersFailure);
     connect(&tvPlayer, &WmpControl::StatusChange, this, [this] {
-        if (!m_view.isRealPlayerVisible() && m_tvPlayer.playState() == WmpControl::Playing)
+        if (!m_session.secondInUse() && m_tvPlayer.playState() == WmpControl::Playing)
             onPlaying();
     });
-    connect(&tvPlayer2, &RealControl::OnErrorMessage, this,
-            [this](int, int rmaCode, int, const QString &, const QString &, const QString &) {
-                if (!m_view.isRealPlayerVisible())
-                    return;
-                onFailure(rmaCode == RealError::BrokenOff || rmaCode == RealError::NoResponse);
-            });
+    connect(&tvPlayer2, &RealControl::OnErrorMessage, this, [this] {
+        if (!m_session.secondInUse())
+            return;
+        const std::optional<MediaFailure> failure = m_tvPlayer2.lastFailure();
+        onFailure(failure && isBreakOff(*failure));
+    });
     connect(&tvPlayer2, &RealControl::OnPlayStateChange, this, [this] {
-        if (m_view.isRealPlayerVisible() && m_tvPlayer2.GetPlayState() == RealControl::Playing)
+        if (m_session.secondInUse() && m_tvPlayer2.GetPlayState() == RealControl::Playing)
             onPlaying();
     });
+    // The first player went on to its next queued source by itself: that
+    // one has not played yet.
+    connect(&session, &PlaybackSession::playerMovedOn, this, [this] { m_played = false; });
+}
+
+void PlaybackRecovery::onFirstPlayersFailure()
+{
+    if (m_session.secondInUse())
+        return;
+    const std::optional<ItemFailure> failure = m_tvPlayer.lastFailure();
+    if (failure && m_session.leftBehind(*failure))
+        return;
+    onFailure(failure && isBreakOff(failure->kind));
 }
 
 bool PlaybackRecovery::isPending() const
@@ -98,15 +103,15 @@ void PlaybackRecovery::onFailure(bool brokeOff)
         return;
     // A finite file ("f") that stops early is no live stream to reconnect:
     // a server that sends a clip without its length ends it like a drop.
-    const bool broke = brokeOff && m_played && !m_state.OnDemand;
+    const bool broke = brokeOff && m_played && !m_session.state().OnDemand;
     m_played = false;
 
     // A live stream that broke off after it had played, or a try of the
     // series that failed in turn: the same source once more after a pause.
     if (m_settings.reconnect && (broke || m_reconnect.inProgress())) {
         if (const auto delay = m_reconnect.nextDelayMs()) {
-            m_view.setInfoText(status::reconnectingStatus(m_state.CurrentChannelName, m_reconnect.attempt(),
-                                                          ReconnectPolicy::MaxAttempts, m_rule));
+            m_session.setStatusText(status::reconnectingStatus(m_session.CurrentChannelName(), m_reconnect.attempt(),
+                                                               ReconnectPolicy::MaxAttempts, m_rule));
             m_timer.start(*delay, [this] { m_switcher.reopenSource(); });
             return;
         }

@@ -10,11 +10,10 @@
 
 namespace kestova {
 
-class PlaybackView;
+class PlaybackSession;
 class RealControl;
 class RetryTimer;
 class WmpControl;
-struct PlaybackState;
 
 // What happens after a channel's source failed, when the user asked for it:
 // a live stream that broke off after it had played is opened again (five
@@ -22,15 +21,17 @@ struct PlaybackState;
 // the channel's next source after a pause (FailOverPolicy), as its
 // sub-channel button would. The player events have set the error text
 // before this runs. Any click on a channel, a sub-channel, play or stop,
-// and any reset, cancels what is pending.
+// and any reset, cancels what is pending. Only a failure of the source on
+// now counts: one the first player has left behind (it moved on to its next
+// queued source) is not recovered.
 class PlaybackRecovery final : public QObject, public SwitchObserver
 {
     Q_OBJECT
 public:
     // Connect after the player events, so their error text comes first.
-    PlaybackRecovery(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                     PlaybackState &state, ChannelSwitcher &switcher, const PlaybackSettings &settings,
-                     RetryTimer &timer, LocaleRule localeRule, QObject *parent = nullptr);
+    PlaybackRecovery(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackSession &session,
+                     ChannelSwitcher &switcher, const PlaybackSettings &settings, RetryTimer &timer,
+                     LocaleRule localeRule, QObject *parent = nullptr);
 
     bool isPending() const;
 
@@ -44,13 +45,13 @@ private:
     // A failure of the source on now; brokeOff: the engine's class for a
     // stream that ended, stalled or stopped answering.
     void onFailure(bool brokeOff);
+    void onFirstPlayersFailure();
     void onPlaying();
     void cancelPending();
 
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
-    PlaybackView &m_view;
-    PlaybackState &m_state;
+    PlaybackSession &m_session;
     ChannelSwitcher &m_switcher;
     const PlaybackSettings &m_settings;
     RetryTimer &m_timer;

@@ -4,9 +4,11 @@
 
 namespace kestova {
 
-// What channel switching and the player events need from the main window:
-// its status labels, the progress bar, the layers over the video, the
-// sub-channel buttons and a few pieces of window state.
+// What channel switching and the player events do to the main window beyond
+// what follows the playback session (status line, title, the pressed
+// sub-channel button, the second player's video, the speaker): the clock,
+// the progress bar, the layers over the video, the sub-channel buttons'
+// tooltips and visibility, and the progress bar's drag.
 // TVscreenPlaybackView implements it over the real window; logic tests use a
 // recording fake. Geometry is in twips.
 class PlaybackView
@@ -14,9 +16,7 @@ class PlaybackView
 public:
     virtual ~PlaybackView() = default;
 
-    // Status line `info`, the window title and the clock `PlayTime`.
-    virtual void setInfoText(const QString &text) = 0;
-    virtual void setWindowTitle(const QString &title) = 0;
+    // The clock `PlayTime`.
     virtual void setPlayTimeText(const QString &text) = 0;
 
     // Progress bar `Picture3`: clear it, or fill it in blue from the left edge
@@ -29,21 +29,12 @@ public:
     // Layers and commands over the video area.
     virtual void setTvFitVisible(bool visible) = 0;
     virtual void setMaskit2Visible(bool visible) = 0;
-    // The "r" player's Visible: true while it is the player in use.
-    virtual void setRealPlayerVisible(bool visible) = 0;
-    virtual bool isRealPlayerVisible() const = 0;
 
     // Sub-channel buttons subchannel(0..15) in `subchannelgroup`.
     virtual void setSubchannelGroupVisible(bool visible) = 0;
-    virtual QString subchannelTag(int k) const = 0;
-    virtual void setSubchannelTag(int k, const QString &tag) = 0;
     virtual void setSubchannelToolTip(int k, const QString &toolTip) = 0;
     virtual void setSubchannelVisible(int k, bool visible) = 0;
-    // The button of the source that plays is drawn pressed; -1: none is.
-    virtual void setSubchannelPressed(int k) = 0;
 
-    // Window state kept by the main window.
-    virtual bool isMutedPictureShown() const = 0;
     // The progress bar is being dragged (the clock leaves it alone then).
     virtual bool isSeekDragging() const = 0;
 

@@ -1,6 +1,7 @@
 #include "playback/PlayerEvents.h"
 
 #include "platform/MessagePresenter.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlaybackView.h"
 #include "playback/StatusTexts.h"
 #include "engine/RealControl.h"
@@ -9,13 +10,13 @@
 namespace kestova {
 
 PlayerEvents::PlayerEvents(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                           PlaybackState &state, MessagePresenter &messages, LocaleRule localeRule,
+                           PlaybackSession &session, MessagePresenter &messages, LocaleRule localeRule,
                            QTimer &timer1, QTimer &timer5, QObject *parent)
     : QObject(parent)
     , m_tvPlayer(tvPlayer)
     , m_tvPlayer2(tvPlayer2)
     , m_view(view)
-    , m_state(state)
+    , m_session(session)
     , m_messages(messages)
     , m_rule(std::move(localeRule))
     , m_timer1(timer1)
@@ -49,20 +50,30 @@ PlayerEvents::PlayerEvents(WmpControl &tvPlayer, RealControl &tvPlayer2, Playbac
     connect(&tvPlayer2, &RealControl::OnBuffering, this,
             [this](int, int percentage) { onRealBuffering(percentage); });
     connect(&tvPlayer2, &RealControl::OnPlayStateChange, this, &PlayerEvents::onRealPlayStateChange);
+
+    // The first player went on to the next queued source: the status line
+    // says which, as for a switch to it.
+    connect(&session, &PlaybackSession::playerMovedOn, this,
+            [this](int index) { m_session.setStatusText(status::subchannelSwitchStatus(index, m_rule)); });
+}
+
+QString &PlayerEvents::OpenMode()
+{
+    return m_session.state().OpenMode;
 }
 
 void PlayerEvents::setInfo(const std::optional<QString> &text)
 {
     if (text)
-        m_view.setInfoText(*text);
+        m_session.setStatusText(*text);
 }
 
 bool PlayerEvents::reportLocalFileError()
 {
-    if (m_state.OpenMode != QLatin1String("local"))
+    if (OpenMode() != QLatin1String("local"))
         return false;
     setInfo(status::localFileErrorStatus(m_rule));
-    m_state.OpenMode.clear();
+    OpenMode().clear();
     return true;
 }
 
@@ -73,16 +84,20 @@ void PlayerEvents::onWmpBuffering(bool)
 
 void PlayerEvents::onWmpError()
 {
+    // The player has moved on to a later source since: the status line is
+    // that source's.
+    if (const auto failure = m_tvPlayer.lastFailure(); failure && m_session.leftBehind(*failure))
+        return;
     if (reportLocalFileError())
         return;
-    m_view.setInfoText(status::wmpErrorStatus(m_state.CurrentChannelName, m_tvPlayer.errorCode(), m_rule));
+    m_session.setStatusText(status::wmpErrorStatus(m_session.CurrentChannelName(), m_tvPlayer.errorCode(), m_rule));
 }
 
 void PlayerEvents::onRealErrorMessage()
 {
     if (reportLocalFileError())
         return;
-    setInfo(status::realErrorStatus(m_state.CurrentChannelName, m_rule));
+    setInfo(status::realErrorStatus(m_session.CurrentChannelName(), m_rule));
 }
 
 void PlayerEvents::onWmpStatusChange()
@@ -131,9 +146,9 @@ void PlayerEvents::onRealPlayStateChange()
     // The state is asked afresh for each test: the first text may let the
     // player move on before the second test.
     if (m_tvPlayer2.GetPlayState() == RealControl::Contacting)
-        setInfo(status::connectingStatus(m_state.CurrentChannelName, m_rule));
+        setInfo(status::connectingStatus(m_session.CurrentChannelName(), m_rule));
     if (m_tvPlayer2.GetPlayState() == RealControl::Playing) {
-        if (!m_state.KeepCover)
+        if (!m_session.state().KeepCover)
             m_view.setMaskit2Visible(false);
         setInfo(status::rateStatus(m_tvPlayer2.GetBandwidthCurrent(), m_rule));
     }
@@ -141,7 +156,7 @@ void PlayerEvents::onRealPlayStateChange()
 
 void PlayerEvents::onTimer1()
 {
-    if (m_view.isRealPlayerVisible()) {
+    if (m_session.secondInUse()) {
         m_view.processPendingEvents();
         return;
     }
@@ -160,7 +175,7 @@ void PlayerEvents::showWmpPosition()
     const QString position = m_tvPlayer.currentPositionString();
     if (!position.trimmed().isEmpty())
         m_view.setPlayTimeText(position);
-    if (m_state.OnDemand && !m_view.isSeekDragging()) {
+    if (m_session.state().OnDemand && !m_view.isSeekDragging()) {
         if (const auto x = status::wmpProgressWidth(m_view.picture1Width(), m_tvPlayer.currentPosition(),
                                                     m_tvPlayer.duration())) {
             m_view.clearProgress();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/LocaleRule.h"
-#include "playback/PlaybackState.h"
 
 #include <QObject>
 #include <QQueue>
@@ -10,6 +9,7 @@
 namespace kestova {
 
 class MessagePresenter;
+class PlaybackSession;
 class PlaybackView;
 class RealControl;
 class WmpControl;
@@ -19,20 +19,23 @@ class WmpControl;
 // player's rate and buffering line, enabled by its Buffering event) and
 // Timer5 (1000 ms, the clock and the progress bar of both). The timers are
 // the window's (its exits stop them); this class sets their intervals and
-// handles their ticks, and switches only Timer1 on and off.
+// handles their ticks, and switches only Timer1 on and off. The texts go to
+// the session's status line. When the first player moves on to the next
+// queued source by itself, the status line says so, and a failure it reports
+// late for a source it has left no longer takes the status line.
 class PlayerEvents : public QObject
 {
     Q_OBJECT
 public:
     PlayerEvents(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &view,
-                 PlaybackState &state, MessagePresenter &messages, LocaleRule localeRule,
+                 PlaybackSession &session, MessagePresenter &messages, LocaleRule localeRule,
                  QTimer &timer1, QTimer &timer5, QObject *parent = nullptr);
 
     QTimer &Timer1() { return m_timer1; }
     QTimer &Timer5() { return m_timer5; }
 
     // The open-media dialog's OpenMode ("local" after it started a source).
-    QString &OpenMode() { return m_state.OpenMode; }
+    QString &OpenMode();
 
     // "m" player (TVPlayer) events.
     void onWmpBuffering(bool start);
@@ -66,7 +69,7 @@ private:
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;
     PlaybackView &m_view;
-    PlaybackState &m_state;
+    PlaybackSession &m_session;
     MessagePresenter &m_messages;
     LocaleRule m_rule;
     QTimer &m_timer1;

@@ -105,7 +105,7 @@ TEST_F(DesktopIntegrationSuite, MediaControlsAndTheScreenSaver)
     PlayerWindow w(QString::fromUtf8("新闻台|%1|m##电影台|%2|mf")
                        .arg(media->url("live.ts"), media->url("clip.mp4")));
     auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
                                                &w.window);
     ASSERT_TRUE(integration->mediaPlayerOnBus());
 
@@ -132,7 +132,7 @@ TEST_F(DesktopIntegrationSuite, MediaControlsAndTheScreenSaver)
 
     // The volume both ways.
     ASSERT_TRUE(playerctl({"volume", "0.3"}));
-    EXPECT_EQ(w.volume.VolumeLevel, 30);
+    EXPECT_EQ(w.session.volumeLevel(), 30);
     EXPECT_EQ(w.wmp.volume(), 30);
 
     // Stop: the screen saver is let back.
@@ -175,7 +175,7 @@ TEST_F(DesktopIntegrationSuite, PauseLetsTheScreenSaverBackAndIsAnnounced)
 
     PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(media->url("cbr.rm")));
     auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
                                                &w.window);
     ASSERT_TRUE(integration->mediaPlayerOnBus());
     PropertiesChangedLog log(QStringLiteral("org.mpris.MediaPlayer2.kestova"));
@@ -219,7 +219,7 @@ TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
 
     PlayerWindow w(QString::fromUtf8("电台|%1|mf").arg(mp3));
     auto *channels = new ChannelNavigator(w.window);
-    new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume}, &w.window);
+    new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session}, &w.window);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
         << w.info().toStdString();
@@ -243,7 +243,7 @@ TEST(DesktopIntegrationWithoutBus, ThePlayerPlaysAsBefore)
 
     PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(clip));
     auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
                                                &w.window);
     EXPECT_FALSE(integration->mediaPlayerOnBus());
     w.click(w.window.ChangeChannel(1));

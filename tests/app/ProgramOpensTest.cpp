@@ -7,6 +7,7 @@
 #include "MediaSuite.h"
 
 #include "app/KestovaProgram.h"
+#include "playback/PlaybackSession.h"
 #include "catalogue/ChannelListFormat.h"
 #include "catalogue/PlainListWriting.h"
 #include "engine/WmpControl.h"
@@ -166,8 +167,7 @@ TEST_F(ProgramOpens, APlaylistOnTheCommandLineIsOfferedAndItsChannelsShow)
     const TVscreenControls &ui = window.controls();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.subchannel[1]->isVisible(); }, 5000));
     EXPECT_FALSE(ui.subchannel[2]->isVisible());
-    EXPECT_TRUE(ui.subchannel[0]->Tag().startsWith(media->url("live.ts")));
-    EXPECT_TRUE(ui.subchannel[1]->Tag().startsWith(media->url("clip.mp4")));
+    EXPECT_EQ(window.session().sources(), QStringList({media->url("live.ts"), media->url("clip.mp4")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return playing(*program); }, kPlayTimeoutMs));
     if (const QString path = screenshotPath("imported-channels.png"); !path.isEmpty()) {
         QTest::qWait(1500);

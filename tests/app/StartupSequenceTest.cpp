@@ -6,7 +6,7 @@
 #include "mainwindow/TVscreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 #include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelListFormat.h"
 #include "catalogue/ChannelListReading.h"
@@ -74,8 +74,8 @@ struct Program : StartupHost
 {
     explicit Program(const QString &dir, std::uint32_t locale = LocaleChinesePrc)
         : rule{locale, [](const QString &text) { return GbToBig5(text); }}, TVPlayer(&calls),
-          TVPlayer2(&calls), catalogue(dir, QDir(dir).filePath("user"), rule),
-          splash(*this, settings, TVPlayer, TVPlayer2, {catalogue, volume, programVersion}, rule)
+          TVPlayer2(&calls), session(TVPlayer, TVPlayer2), catalogue(dir, QDir(dir).filePath("user"), rule),
+          splash(*this, settings, TVPlayer, TVPlayer2, {catalogue, session, programVersion}, rule)
     {
     }
     ~Program() override { window.reset(); }
@@ -83,7 +83,7 @@ struct Program : StartupHost
     TVscreen &loadMainWindow() override
     {
         ++loads;
-        window = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, rule);
+        window = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, session, rule);
         window->setLibraryUnregister([] {});
         window->setProgramEnd([] {});
         window->load();
@@ -104,12 +104,12 @@ struct Program : StartupHost
     }
 
     const LocaleRule rule;
-    VolumeState volume;
     QString programVersion;
     QStringList calls;
     MemorySettingsStore settings;
     FakeWmpControl TVPlayer;
     FakeRealControl TVPlayer2;
+    PlaybackSession session;
     CatalogueService catalogue;
     StartForm splash;
     std::unique_ptr<TVscreen> window;
@@ -173,8 +173,8 @@ TEST_F(StartupSequence, StartValuesOfThePlayersAndTheWindow)
     EXPECT_EQ(program.TVPlayer2.ownCalls,
               QStringList({"SetStartupOption(326,true)", "SetStartupOption(225,false)",
                            "SetStartupOption(235,false)", "SetVolume=50"}));
-    EXPECT_EQ(program.volume.VolumeLevel, 50);
-    EXPECT_TRUE(program.volume.RealMuted);
+    EXPECT_EQ(program.session.volumeLevel(), 50);
+    EXPECT_TRUE(program.session.realMuted());
     EXPECT_EQ(program.programVersion, QStringLiteral("6.2"));
     EXPECT_EQ(program.window->controls().TVPlayer2Video->geometry(),
               program.window->controls().TVPlayerVideo->geometry());
@@ -204,8 +204,8 @@ TEST_F(StartupSequence, UnusableScrambledListOpensAnEmptyWindow)
         ASSERT_EQ(program.shows, 1);
         EXPECT_EQ(program.window->channelCount(), 0);
         EXPECT_FALSE(program.window->controls().SwitchSkin->isVisibleTo(program.window.get()));
-        EXPECT_EQ(program.volume.VolumeLevel, 0);
-        EXPECT_FALSE(program.volume.RealMuted);
+        EXPECT_EQ(program.session.volumeLevel(), 0);
+        EXPECT_FALSE(program.session.realMuted());
         EXPECT_TRUE(program.programVersion.isEmpty());
         EXPECT_TRUE(program.catalogue.listSettings().SiteAddress.isEmpty());
         EXPECT_TRUE(program.TVPlayer2.ownCalls.isEmpty());
@@ -359,14 +359,14 @@ TEST_F(StartupSequence, ChannelsImportedByTheToolFollowTheListedOnes)
         void send(const QUrl &) override {}
     } statistics;
     PointerState pointer;
-    new TVscreenPlayback(*program.window, program.catalogue, program.volume, pointer, program.rule, &statistics);
+    new TVscreenPlayback(*program.window, program.catalogue, pointer, program.rule, &statistics);
     Q_EMIT program.window->channelClicked(2);
     const TVscreenControls &ui = program.window->controls();
     // (Their row belongs to the expanded panel, not shown here.)
     EXPECT_FALSE(ui.subchannel[0]->isHidden());
     EXPECT_FALSE(ui.subchannel[1]->isHidden());
     EXPECT_TRUE(ui.subchannel[2]->isHidden());
-    EXPECT_TRUE(ui.subchannel[1]->Tag().startsWith("rtsp://127.0.0.1:9/w2"));
+    EXPECT_EQ(program.session.sources(), QStringList({"http://127.0.0.1:9/w1", "rtsp://127.0.0.1:9/w2"}));
 }
 #endif
 

@@ -14,7 +14,6 @@
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatisticsRequest.h"
-#include "playback/VolumeState.h"
 #include "widgets/SkinImage.h"
 
 #include <QLineEdit>
@@ -111,8 +110,9 @@ struct KeyFixture : ScreenFixture
     KeyFixture()
     {
         const LocaleRule rule{LocaleChinesePrc, markBig5};
-        playback = new TVscreenPlayback(*screen, catalogue, volume, pointer, rule, &statistics);
-        new PointerWidgets(*screen, pointer, volume, rule);
+        session.setVolumeLevel(50);
+        playback = new TVscreenPlayback(*screen, catalogue, pointer, rule, &statistics);
+        new PointerWidgets(*screen, pointer, rule);
         channels = new ChannelNavigator(*screen);
         keys = new KeyboardShortcuts(*screen, *channels);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
@@ -139,7 +139,6 @@ struct KeyFixture : ScreenFixture
     void markLog() { mark = log.size(); }
 
     CatalogueService catalogue{QString(), QString(), LocaleRule{LocaleChinesePrc, markBig5}};
-    VolumeState volume{50, false};
     PointerState pointer;
     NoStatistics statistics;
     NoFileDialogs dialogs;
@@ -159,6 +158,7 @@ TEST(KeyboardShortcuts, SpacePlaysOrStopsByThePlayersState)
     f.key(Qt::Key_Space);
     EXPECT_TRUE(f.calledSince("TVPlayer.controls.play")) << f.log.join("\n").toStdString();
     f.TVPlayer.state = WmpControl::Playing;
+    emit f.TVPlayer.StatusChange(); // as the player tells each change of its state
     f.markLog();
     f.key(Qt::Key_Space);
     EXPECT_TRUE(f.calledSince("TVPlayer.controls.stop"));
@@ -177,7 +177,7 @@ TEST(KeyboardShortcuts, FullScreenAndMuteAsTheirImages)
     }
     f.key(Qt::Key_M);
     EXPECT_TRUE(f.TVPlayer.muted);
-    EXPECT_TRUE(f.screen->isMutedPictureShown());
+    EXPECT_TRUE(f.mutedPictureShown());
     f.key(Qt::Key_M);
     EXPECT_FALSE(f.TVPlayer.muted);
 }
@@ -228,13 +228,13 @@ TEST(KeyboardShortcuts, VolumeByFiveOpenAndExit)
 {
     KeyFixture f;
     f.key(Qt::Key_Plus);
-    EXPECT_EQ(f.volume.VolumeLevel, 55);
+    EXPECT_EQ(f.session.volumeLevel(), 55);
     EXPECT_EQ(f.TVPlayer.volumeValue, 55);
     f.key(Qt::Key_Minus);
     f.key(Qt::Key_Minus);
-    EXPECT_EQ(f.volume.VolumeLevel, 45);
+    EXPECT_EQ(f.session.volumeLevel(), 45);
     f.key(Qt::Key_Equal);
-    EXPECT_EQ(f.volume.VolumeLevel, 50);
+    EXPECT_EQ(f.session.volumeLevel(), 50);
 
     f.key(Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(f.dialog->isVisible());
@@ -259,6 +259,6 @@ TEST(KeyboardShortcuts, NotWhileTheDialogsFieldHasTheFocus)
         QTest::keyClick(f.dialog->MovieUrl(), Qt::Key(key));
     QTest::qWait(int(keys::ChannelNumberEntry::PauseMs) + 200);
     EXPECT_EQ(f.log.mid(f.mark), QStringList()) << f.log.mid(f.mark).join("\n").toStdString();
-    EXPECT_EQ(f.volume.VolumeLevel, 50);
+    EXPECT_EQ(f.session.volumeLevel(), 50);
     EXPECT_EQ(f.dialog->MovieUrl()->text(), " m3-");
 }

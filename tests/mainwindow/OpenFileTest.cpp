@@ -10,7 +10,6 @@
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatisticsRequest.h"
-#include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -54,7 +53,8 @@ struct DialogFixture : ScreenFixture
     explicit DialogFixture(std::uint32_t locale = LocaleChinesePrc)
         : ScreenFixture(locale), rule{locale, markBig5}
     {
-        playback = new TVscreenPlayback(*screen, catalogue, volume, pointer, rule, &statistics);
+        session.setVolumeLevel(40);
+        playback = new TVscreenPlayback(*screen, catalogue, pointer, rule, &statistics);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
         screen->setOpenFileDialog(dialog.get());
         QObject::connect(dialog.get(), &OpenFile::detached, screen->controls().Timer6, &QTimer::stop);
@@ -83,7 +83,6 @@ struct DialogFixture : ScreenFixture
 
     const LocaleRule rule;
     CatalogueService catalogue{QString(), QString(), rule};
-    VolumeState volume{40, false};
     PointerState pointer;
     NoStatistics statistics;
     RecordingFileDialogs dialogs;

@@ -7,7 +7,6 @@
 #include "catalogue/ChannelCatalogue.h"
 #include "mainwindow/PointerState.h"
 #include "mainwindow/PointerWidgets.h"
-#include "playback/VolumeState.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -36,7 +35,8 @@ struct PointerFixture : ScreenFixture
 {
     explicit PointerFixture(int channels = 0)
     {
-        widgets = new PointerWidgets(*screen, pointer, volume, LocaleRule{LocaleChinesePrc, markBig5});
+        session.setVolumeLevel(50);
+        widgets = new PointerWidgets(*screen, pointer, LocaleRule{LocaleChinesePrc, markBig5});
         start();
         if (channels > 0) {
             screen->buildChannelButtons(layoutChannelButtons(parseChannels(channelRecords(channels)),
@@ -82,7 +82,6 @@ struct PointerFixture : ScreenFixture
     }
 
     PointerState pointer;
-    VolumeState volume{50, false};
     PointerWidgets *widgets = nullptr;
 };
 
@@ -270,7 +269,7 @@ TEST(PointerWidgets, VolumeDragSetsBothPlayersAndTheLevel)
     EXPECT_TRUE(f.pointer.VolumeDragging);
     f.moveTo(vol1, {middle, 3});
     EXPECT_EQ(f.TVPlayer.volumeValue, 50);
-    EXPECT_EQ(f.volume.VolumeLevel, 50);
+    EXPECT_EQ(f.session.volumeLevel(), 50);
     // The second player is out of use: it keeps its volume.
     EXPECT_FALSE(f.TVPlayer2.ownCalls.join(' ').contains("SetVolume"));
     // The level in green, the knob in blue on both pictures.
@@ -283,12 +282,12 @@ TEST(PointerWidgets, VolumeDragSetsBothPlayersAndTheLevel)
     EXPECT_EQ(f.TVPlayer.volumeValue, 100);
     f.moveTo(vol1, {-40, 3});
     EXPECT_EQ(f.TVPlayer.volumeValue, 0);
-    EXPECT_EQ(f.volume.VolumeLevel, 0);
+    EXPECT_EQ(f.session.volumeLevel(), 0);
     f.release(vol1, {-40, 3});
     EXPECT_FALSE(f.pointer.VolumeDragging);
 
     // With the second player in use it follows too.
-    f.ui().TVPlayer2Video->show();
+    f.session.setPlayer(PlayerInUse::Second);
     f.press(vol1, {middle, 3});
     f.moveTo(vol1, {middle, 3});
     EXPECT_EQ(f.TVPlayer2.volumeValue, 50);
@@ -302,12 +301,12 @@ TEST(PointerWidgets, MuteButtonAndTheSliderPictures)
     // Neither player plays: a click does nothing.
     f.click(button);
     EXPECT_FALSE(f.TVPlayer.muted);
-    EXPECT_FALSE(f.screen->isMutedPictureShown());
+    EXPECT_FALSE(f.mutedPictureShown());
 
     f.TVPlayer.state = WmpControl::Playing;
     f.click(button);
     EXPECT_TRUE(f.TVPlayer.muted);
-    EXPECT_TRUE(f.screen->isMutedPictureShown());
+    EXPECT_TRUE(f.mutedPictureShown());
     EXPECT_EQ(button->toolTip(), "点击解除静音");
 
     // A drag on vol2 keeps the muted picture, one on vol1 shows the speaker
@@ -315,11 +314,11 @@ TEST(PointerWidgets, MuteButtonAndTheSliderPictures)
     f.press(f.ui().vol2, {30, 3});
     f.moveTo(f.ui().vol2, {40, 3});
     f.release(f.ui().vol2, {40, 3});
-    EXPECT_TRUE(f.screen->isMutedPictureShown());
+    EXPECT_TRUE(f.mutedPictureShown());
     f.press(f.ui().vol1, {30, 3});
     f.moveTo(f.ui().vol1, {40, 3});
     f.release(f.ui().vol1, {40, 3});
-    EXPECT_FALSE(f.screen->isMutedPictureShown());
+    EXPECT_FALSE(f.mutedPictureShown());
     EXPECT_TRUE(f.TVPlayer.muted);
 
     // Twice while playing: back to the first state.
@@ -328,7 +327,7 @@ TEST(PointerWidgets, MuteButtonAndTheSliderPictures)
     f.click(button);
     f.click(button);
     EXPECT_FALSE(f.TVPlayer.muted);
-    EXPECT_FALSE(f.screen->isMutedPictureShown());
+    EXPECT_FALSE(f.mutedPictureShown());
     EXPECT_EQ(button->toolTip(), "点击静音");
 
     // The second player playing: its mute and RealMuted toggle.
@@ -336,8 +335,8 @@ TEST(PointerWidgets, MuteButtonAndTheSliderPictures)
     f.TVPlayer2.state = RealControl::Playing;
     f.click(button);
     EXPECT_TRUE(f.TVPlayer2.muted);
-    EXPECT_TRUE(f.volume.RealMuted);
-    EXPECT_TRUE(f.screen->isMutedPictureShown());
+    EXPECT_TRUE(f.session.realMuted());
+    EXPECT_TRUE(f.mutedPictureShown());
 }
 
 TEST(PointerWidgets, MuteToolTipByLocale)
@@ -347,13 +346,12 @@ TEST(PointerWidgets, MuteToolTipByLocale)
         SCOPED_TRACE(locale);
         ScreenFixture f(locale);
         PointerState pointer;
-        VolumeState volume;
-        new PointerWidgets(*f.screen, pointer, volume, LocaleRule{locale, markBig5});
+        new PointerWidgets(*f.screen, pointer, LocaleRule{locale, markBig5});
         f.start();
         const QString designed = f.screen->controls().volume->toolTip();
         f.TVPlayer.state = WmpControl::Playing;
         f.click(f.screen->controls().volume);
-        EXPECT_TRUE(f.screen->isMutedPictureShown());
+        EXPECT_TRUE(f.mutedPictureShown());
         // Elsewhere the tooltip keeps its text.
         EXPECT_EQ(f.screen->controls().volume->toolTip(), locale == LocaleEnglishUs ? designed : tip);
     }
@@ -363,12 +361,12 @@ TEST(PointerWidgets, WheelOverTheSliderStepsByFive)
 {
     PointerFixture f;
     f.wheel(f.ui().vol2, -1); // away from the user: louder
-    EXPECT_EQ(f.volume.VolumeLevel, 55);
+    EXPECT_EQ(f.session.volumeLevel(), 55);
     EXPECT_EQ(f.TVPlayer.volumeValue, 55);
     f.wheel(f.ui().vol1, 3);
-    EXPECT_EQ(f.volume.VolumeLevel, 40);
+    EXPECT_EQ(f.session.volumeLevel(), 40);
     for (int i = 0; i < 30; ++i)
         f.wheel(f.ui().vol2, -1);
-    EXPECT_EQ(f.volume.VolumeLevel, 100);
+    EXPECT_EQ(f.session.volumeLevel(), 100);
     EXPECT_FALSE(f.ui().vol1->drawing().empty());
 }

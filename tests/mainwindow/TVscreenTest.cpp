@@ -116,7 +116,7 @@ TEST(TVscreenLoad, DesignedTextsAndControls)
     EXPECT_EQ(w.controls().Update_Prompt(4)->text(), "闭Kestova或者断开网络连接。");
     EXPECT_EQ(w.controls().Update_Prompt_Title->text(), "升级提示：");
     EXPECT_FALSE(w.controls().Update_Prompt_Box->isVisible());
-    EXPECT_FALSE(w.isMutedPictureShown());
+    EXPECT_FALSE(f.mutedPictureShown());
     for (int i = 0; i < 16; ++i)
         EXPECT_FALSE(w.controls().subchannel[std::size_t(i)]->isVisible()) << i;
     EXPECT_TRUE(w.ChangeChannel(0)->isHidden());
@@ -604,10 +604,57 @@ TEST(TVscreenPlayers, VolumeDisplayAndPlayerGeometry)
     EXPECT_EQ(f.TVPlayer2.videoWidget()->geometry(), f.TVPlayer.videoWidget()->geometry());
     EXPECT_EQ(w.controls().Maskit2->height(), f.TVPlayer.videoWidget()->height() - 20);
 
-    w.controls().volume->setPicture(w.controls().mute->picture());
-    EXPECT_TRUE(w.isMutedPictureShown());
-    w.controls().volume->setPicture(w.controls().speak->picture());
-    EXPECT_FALSE(w.isMutedPictureShown());
+}
+
+TEST(TVscreenPlayers, TheWindowShowsWhatTheSessionSaysPlays)
+{
+    ScreenFixture f;
+    f.start();
+    TVscreen &w = *f.screen;
+    PlaybackSession &session = f.session;
+    QWidget *second = f.TVPlayer2.videoWidget();
+    ASSERT_TRUE(second->isHidden());
+
+    session.setStatusText("开始搜索-->一台");
+    session.setTitle("Kestova---一台");
+    EXPECT_EQ(w.controls().info->text(), "开始搜索-->一台");
+    EXPECT_EQ(w.windowTitle(), "Kestova---一台");
+
+    // The second player's video shows while it is in use, over the first's
+    // and under its cover.
+    session.setPlayer(PlayerInUse::Second);
+    EXPECT_FALSE(second->isHidden());
+    const QObjectList stack = w.children();
+    EXPECT_LT(stack.indexOf(second), stack.indexOf(w.controls().Maskit2));
+    session.setPlayer(PlayerInUse::None);
+    EXPECT_TRUE(second->isHidden());
+
+    // The source on is the pressed sub-channel button; none beyond the sixteenth.
+    const auto pressed = [&w] {
+        QList<int> down;
+        for (int i = 0; i < 16; ++i) {
+            const quorvel::DravoButton *b = w.controls().subchannel[std::size_t(i)];
+            if (b->BackColor() == b->MouseDownColor())
+                down << i;
+        }
+        return down;
+    };
+    session.setSources(QStringList(20, "http://h/s"), "m");
+    session.setCurrentSource(2);
+    EXPECT_EQ(pressed(), QList<int>{2});
+    session.setCurrentSource(17);
+    EXPECT_EQ(pressed(), QList<int>{});
+    session.setCurrentSource(0);
+    EXPECT_EQ(pressed(), QList<int>{0});
+    session.clearCurrentSource();
+    EXPECT_EQ(pressed(), QList<int>{});
+
+    // The speaker shows the muted picture exactly while the session is muted.
+    session.setMuted(true);
+    EXPECT_TRUE(f.mutedPictureShown());
+    session.setMuted(false);
+    EXPECT_FALSE(f.mutedPictureShown());
+    EXPECT_EQ(w.controls().volume->picture(), w.controls().speak->picture());
 }
 
 TEST(TVscreenPlayers, TheEmptyScreenCoversTheWholeVideo)

@@ -6,11 +6,14 @@
 #include "MarkBig5.h"
 #include "fakes/FakePlayers.h"
 #include "mainwindow/TVscreen.h"
+#include "playback/PlaybackSession.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "platform/Twips.h"
 
 #include "support/PointerMove.h"
+
+#include "widgets/SkinImage.h"
 
 #include <quorvel/DravoButton.h>
 
@@ -62,9 +65,9 @@ bool waitUntil(Condition condition, int milliseconds = 3000)
 struct ScreenFixture
 {
     explicit ScreenFixture(std::uint32_t locale = LocaleChinesePrc)
-        : settings(&log), TVPlayer(&log), TVPlayer2(&log)
+        : settings(&log), TVPlayer(&log), TVPlayer2(&log), session(TVPlayer, TVPlayer2)
     {
-        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, LocaleRule{locale, markBig5});
+        screen = std::make_unique<TVscreen>(settings, TVPlayer, TVPlayer2, session, LocaleRule{locale, markBig5});
         screen->setLibraryUnregister([this] { log.append("DllUnregisterServer"); });
         screen->setProgramEnd([this] { log.append("end"); });
     }
@@ -84,6 +87,11 @@ struct ScreenFixture
     }
 
     QWindow *window() const { return screen->windowHandle(); }
+    // The speaker shows its muted picture.
+    bool mutedPictureShown() const
+    {
+        return screen->controls().volume->picture() == screen->controls().mute->picture();
+    }
     QPoint centreInWindow(const QWidget *w) const
     {
         return w->mapTo(screen.get(), w->rect().center());
@@ -123,6 +131,7 @@ struct ScreenFixture
     RecordingSettingsStore settings;
     FakeWmpControl TVPlayer;
     FakeRealControl TVPlayer2;
+    PlaybackSession session;
     std::unique_ptr<TVscreen> screen;
 };
 

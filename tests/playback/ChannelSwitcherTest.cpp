@@ -38,20 +38,23 @@ protected:
     }
 };
 
-QStringList resetCalls()
+// The reset's calls; the second player's video hides where it showed.
+QStringList resetCalls(bool secondWasInUse = false)
 {
-    return {"tv_fit.Visible=true", "PlayTime=00:00", "Picture3.Cls", "TVPlayer.currentPlaylist.clear",
-            "DoEvents", "TVPlayer2.DoStop", "TVPlayer2.SetSource=", "TVPlayer2.SetMute=false",
-            "TVPlayer2.SetVolume=100", "TVPlayer2.Visible=false", "Maskit2.Visible=false"};
+    QStringList calls{"tv_fit.Visible=true", "PlayTime=00:00", "Picture3.Cls", "TVPlayer.currentPlaylist.clear",
+                      "DoEvents", "TVPlayer2.DoStop", "TVPlayer2.SetSource=", "TVPlayer2.SetMute=false",
+                      "TVPlayer2.SetVolume=100"};
+    if (secondWasInUse)
+        calls << "TVPlayer2.Visible=false";
+    return calls << "Maskit2.Visible=false";
 }
 
-QStringList fillCalls(const QStringList &sources, const QString &letter)
+QStringList fillCalls(const QStringList &sources)
 {
     QStringList calls;
     const int shown = std::min<int>(int(sources.size()), 16);
     for (int k = 0; k < shown; ++k)
-        calls << QStringLiteral("subchannel(%1).Tag=%2@@%3").arg(k).arg(sources[k], letter)
-              << QStringLiteral("subchannel(%1).ToolTipText=选频%2").arg(k).arg(k + 1)
+        calls << QStringLiteral("subchannel(%1).ToolTipText=选频%2").arg(k).arg(k + 1)
               << QStringLiteral("subchannel(%1).Visible=true").arg(k);
     for (int k = shown; k < 16; ++k)
         calls << QStringLiteral("subchannel(%1).Visible=false").arg(k);
@@ -61,7 +64,7 @@ QStringList fillCalls(const QStringList &sources, const QString &letter)
 QStringList wmpStartCalls(const QStringList &sources)
 {
     QStringList calls{"TVPlayer.URL=" + sources[0]};
-    calls << fillCalls(sources, "m");
+    calls << fillCalls(sources);
     for (int k = 1; k < sources.size(); ++k)
         calls << "TVPlayer.mediaCollection.add=" + sources[k] << "TVPlayer.currentPlaylist.appendItem=" + sources[k];
     calls << "TVPlayer.controls.play";
@@ -71,7 +74,7 @@ QStringList wmpStartCalls(const QStringList &sources)
 QStringList realStartCalls(const QStringList &sources, int volume)
 {
     QStringList calls{"Maskit2.Visible=true", "TVPlayer2.Visible=true", "tv_fit.Visible=false"};
-    calls << fillCalls(sources, "r");
+    calls << fillCalls(sources);
     calls << "TVPlayer2.SetSource=" + sources[0] << "TVPlayer2.SetVolume=" + QString::number(volume);
     return calls;
 }
@@ -93,13 +96,14 @@ TEST_F(ChannelSwitching, CallOrderOfAChannelStartByFlags)
         {"mr", false, false, true, true},   {"rfb", true, true, false, true},
     };
     make();
-    volume.VolumeLevel = 35;
+    session.setVolumeLevel(35);
+    bool secondInUse = false;
     for (const auto &c : cases) {
         addChannel(7, "CCTV-5", sources, c.flags);
         log.clear();
         switcher().startChannel(7);
 
-        QStringList expected = resetCalls();
+        QStringList expected = resetCalls(std::exchange(secondInUse, c.real));
         expected << "TVPlayer.network.bufferingTime=3000" << "subchannelgroup.Visible=true";
         if (c.wmp)
             expected << wmpStartCalls(sources);
@@ -109,10 +113,15 @@ TEST_F(ChannelSwitching, CallOrderOfAChannelStartByFlags)
         EXPECT_EQ(log, expected) << c.flags.toStdString();
         EXPECT_EQ(state().OnDemand, c.onDemand) << c.flags.toStdString();
         EXPECT_EQ(state().KeepCover, c.keepCover) << c.flags.toStdString();
-        EXPECT_EQ(state().CurrentChannelName, "CCTV-5");
+        EXPECT_EQ(session.CurrentChannelName(), "CCTV-5");
         EXPECT_EQ(view.realVisible, c.real);
         EXPECT_EQ(view.tvFitVisible, !c.real);
         EXPECT_TRUE(view.groupVisible);
+        // The started channel is the session's, its first source on when a player took it.
+        EXPECT_EQ(session.channel().number, 7);
+        EXPECT_EQ(session.channel().flags, c.flags);
+        EXPECT_EQ(session.currentSource(), c.wmp || c.real ? 0 : -1) << c.flags.toStdString();
+        EXPECT_EQ(session.secondInUse(), c.real);
     }
 }
 
@@ -127,7 +136,7 @@ TEST_F(ChannelSwitching, ResetClearsTheFlagsOfThePreviousChannel)
     switcher().startChannel(2);
     EXPECT_FALSE(state().OnDemand);
     EXPECT_FALSE(state().KeepCover);
-    EXPECT_EQ(state().CurrentChannelName, "News");
+    EXPECT_EQ(session.CurrentChannelName(), "News");
 }
 
 TEST_F(ChannelSwitching, RateTimerIsOffWhenTheStartLetsMessagesThrough)
@@ -161,13 +170,11 @@ TEST_F(ChannelSwitching, SourcesFillTheSubchannelButtonsAndThePlaylist)
         for (int k = 0; k < 16; ++k) {
             const bool shown = k < c.count;
             EXPECT_EQ(view.subVisible[k], shown) << k;
-            if (shown) {
-                EXPECT_EQ(view.subTag[k], sources[k] + "@@" + letter) << k;
-                EXPECT_EQ(view.subTip[k], QStringLiteral("选频%1").arg(k + 1)) << k;
-            } else {
-                EXPECT_EQ(view.subTip[k], "old") << k;
-            }
+            EXPECT_EQ(view.subTip[k], shown ? QStringLiteral("选频%1").arg(k + 1) : "old") << k;
         }
+        // The row offers every source, also those beyond the sixteenth.
+        EXPECT_EQ(session.sources(), sources);
+        EXPECT_EQ(session.mediaLetter(), letter);
         if (letter == "m") {
             EXPECT_EQ(wmp.url, sources[0]);
             // Every source after the first is queued, also beyond the sixteenth.
@@ -185,7 +192,8 @@ TEST_F(ChannelSwitching, EmptyTagGivesOneEmptySource)
     addChannel(5, "Blank", {}, "m");
     switcher().startChannel(5);
     EXPECT_TRUE(view.subVisible[0]);
-    EXPECT_EQ(view.subTag[0], "@@m");
+    EXPECT_EQ(session.sources(), QStringList{QString()});
+    EXPECT_EQ(session.mediaLetter(), "m");
     for (int k = 1; k < 16; ++k)
         EXPECT_FALSE(view.subVisible[k]) << k;
     EXPECT_TRUE(log.contains("TVPlayer.URL="));
@@ -211,14 +219,14 @@ TEST_F(ChannelSwitching, StartTextsByLocale)
     for (const auto &c : cases) {
         make(c.locale);
         addChannel(9, "凤凰", {"http://p.example/a", "http://p.example/b"}, "m");
-        view.title = "previous title";
-        view.info = "previous info";
+        session.setTitle("previous title");
+        session.setStatusText("previous info");
         view.subTip.fill("previous tip");
         switcher().startChannel(9);
         EXPECT_EQ(view.title, c.title) << std::hex << c.locale;
         EXPECT_EQ(view.info, c.info) << std::hex << c.locale;
         EXPECT_EQ(view.subTip[0], c.tip0) << std::hex << c.locale;
-        EXPECT_EQ(state().CurrentChannelName, c.name) << std::hex << c.locale;
+        EXPECT_EQ(session.CurrentChannelName(), c.name) << std::hex << c.locale;
     }
 }
 
@@ -244,13 +252,15 @@ TEST_F(ChannelSwitching, MutedStartMutesThePlayerOfTheFirstLetter)
         RecordingStatistics stats(nullptr);
         TestCatalogue channels;
         channels.add(2, "Two", {"http://x.example/s"}, c.flags);
-        VolumeState volumeState{50, false};
-        Playback p(w, r, v, channels.model, volumeState, messages, stats, LocaleRule{LocaleChinesePrc, markBig5});
-        v.mutedPicture = c.muted;
+        PlaybackSession s(w, r);
+        s.setVolumeLevel(50);
+        Playback p(w, r, v, channels.model, s, messages, stats, LocaleRule{LocaleChinesePrc, markBig5});
+        s.setMuted(c.muted);
         p.switcher().startChannel(2);
         EXPECT_EQ(w.ownCalls.contains("settings.mute=true"), c.wmpMute);
         EXPECT_EQ(r.ownCalls.contains("SetMute=true"), c.realMute);
-        EXPECT_EQ(volumeState.RealMuted, c.realMutedState);
+        EXPECT_EQ(s.realMuted(), c.realMutedState);
+        EXPECT_EQ(s.muted(), c.muted) << "the speaker stays as it was";
         // The reset always unmutes the "r" player first.
         EXPECT_TRUE(r.ownCalls.contains("SetMute=false"));
     }
@@ -310,7 +320,7 @@ TEST_F(ChannelSwitching, SubchannelSwitchTextsAndCalls)
             switcher().startChannel(6);
             const bool realVisible = view.realVisible;
             const QString title = view.title;
-            const QString name = state().CurrentChannelName;
+            const QString name = session.CurrentChannelName();
             log.clear();
             switcher().switchSubchannel(c.button);
             QStringList expected;
@@ -324,19 +334,37 @@ TEST_F(ChannelSwitching, SubchannelSwitchTextsAndCalls)
             EXPECT_EQ(view.realVisible, realVisible);
             EXPECT_EQ(view.title, title);
             EXPECT_TRUE(state().OnDemand);
-            EXPECT_EQ(state().CurrentChannelName, name);
+            EXPECT_EQ(session.CurrentChannelName(), name);
         }
     }
 }
 
-TEST_F(ChannelSwitching, SubchannelWithoutAPlayerLetterOnlyWritesTheStatus)
+TEST_F(ChannelSwitching, SubchannelWithoutASourceOrAPlayerLetterOnlyWritesTheStatus)
 {
     make();
-    view.subTag[4] = "http://odd.example/x";
-    switcher().switchSubchannel(4);
-    view.subTag[5] = "http://odd.example/y@@q";
+    switcher().switchSubchannel(4); // no channel has filled the row yet
+    session.setSources(QStringList(8, "http://odd.example/y"), "q");
     switcher().switchSubchannel(5);
     EXPECT_EQ(log, (QStringList{"info=切换到选频5收看", "info=切换到选频6收看"}));
+    EXPECT_EQ(session.currentSource(), -1);
+}
+
+TEST_F(ChannelSwitching, TheSubchannelRowOutlivesAReset)
+{
+    // An input from the open-media dialog resets the players; the buttons
+    // of the last channel stay, and a click on one starts that channel's
+    // source in the player of its letter.
+    make();
+    addChannel(3, "Three", {"http://t.example/1", "http://t.example/2"}, "m");
+    switcher().startChannel(3);
+    ASSERT_TRUE(switcher().ResetPlayers());
+    EXPECT_EQ(session.currentSource(), -1);
+    EXPECT_EQ(view.pressed, -1);
+    log.clear();
+    switcher().switchSubchannel(1);
+    EXPECT_EQ(log, (QStringList{"TVPlayer.URL=http://t.example/2", "info=切换到选频2收看"}));
+    EXPECT_EQ(session.currentSource(), 1);
+    EXPECT_EQ(view.pressed, 1);
 }
 
 TEST_F(ChannelSwitching, PlayCallsOnlyThePlayerInUseWhenItIsNotPlaying)
@@ -356,8 +384,8 @@ TEST_F(ChannelSwitching, PlayCallsOnlyThePlayerInUseWhenItIsNotPlaying)
     };
     for (const auto &c : cases) {
         make();
-        state().CurrentChannelName = "Sport";
-        view.realVisible = c.realInUse;
+        named("Sport");
+        session.setPlayer(c.realInUse ? PlayerInUse::Second : PlayerInUse::First);
         wmp.state = c.wmpState;
         real.state = c.realState;
         log.clear();
@@ -417,7 +445,7 @@ TEST_F(ChannelSwitching, AClickDuringTheResetYieldWins)
         }
     };
     switcher().startChannel(1);
-    EXPECT_EQ(state().CurrentChannelName, "Second");
+    EXPECT_EQ(session.CurrentChannelName(), "Second");
     EXPECT_TRUE(view.realVisible);
     EXPECT_EQ(real.source, "http://two.example/b");
     EXPECT_FALSE(log.contains("TVPlayer.URL=http://one.example/a"));
@@ -439,7 +467,7 @@ TEST_F(ChannelSwitching, AClickDuringTheLastYieldRunsAfterTheStart)
             switcher().startChannel(2);
     };
     switcher().startChannel(1);
-    EXPECT_EQ(state().CurrentChannelName, "Second");
+    EXPECT_EQ(session.CurrentChannelName(), "Second");
     EXPECT_FALSE(view.realVisible);
     EXPECT_EQ(wmp.url, "http://two.example/b");
     EXPECT_EQ(statistics.sent.size(), 2);
@@ -449,12 +477,17 @@ TEST_F(ChannelSwitching, ResetReturnsToTheIdleWmpPlayer)
 {
     make();
     state().OnDemand = state().KeepCover = true;
-    view.realVisible = view.maskit2Visible = true;
+    session.setPlayer(PlayerInUse::Second);
+    session.setCurrentSource(3);
+    view.maskit2Visible = true;
     view.tvFitVisible = false;
     view.playTime = "12:34";
     view.progress = 500;
+    log.clear();
     EXPECT_TRUE(switcher().ResetPlayers());
-    EXPECT_EQ(log, resetCalls());
+    EXPECT_EQ(log, resetCalls(true));
+    EXPECT_EQ(session.player(), PlayerInUse::None);
+    EXPECT_EQ(session.currentSource(), -1);
     EXPECT_FALSE(state().OnDemand);
     EXPECT_FALSE(state().KeepCover);
     EXPECT_FALSE(view.realVisible);

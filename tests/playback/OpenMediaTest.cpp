@@ -79,10 +79,10 @@ protected:
     void SetUp() override
     {
         makePlayback(LocaleChinesePrc);
-        volume.VolumeLevel = 35;
-        playback->state().CurrentChannelName = "凤凰";
-        view.title = "Kestova---凤凰";
-        view.info = "播放速度200K/S  Kestova";
+        session.setVolumeLevel(35);
+        named("凤凰");
+        session.setTitle("Kestova---凤凰");
+        session.setStatusText("播放速度200K/S  Kestova");
     }
 
     OpenMedia::Outcome confirm(const QString &text, OpenMedia::MediaSelect option = OpenMedia::MediaSelect::MediaPlay)
@@ -95,7 +95,7 @@ protected:
     {
         return {"tv_fit.Visible=true", "PlayTime=00:00", "Picture3.Cls", "TVPlayer.currentPlaylist.clear",
                 "DoEvents", "TVPlayer2.DoStop", "TVPlayer2.SetSource=", "TVPlayer2.SetMute=false",
-                "TVPlayer2.SetVolume=100", "TVPlayer2.Visible=false", "Maskit2.Visible=false"};
+                "TVPlayer2.SetVolume=100", "Maskit2.Visible=false"};
     }
 };
 
@@ -122,24 +122,33 @@ TEST_F(OpenMediaConfirm, FirstPlayerTakesItsInputAndTheFileNameAsTitle)
     EXPECT_FALSE(state().OnDemand);
     // Neither the channel's name, the status line nor the sub-channels change,
     // and no statistics hit goes out.
-    EXPECT_EQ(state().CurrentChannelName, "凤凰");
+    EXPECT_EQ(session.CurrentChannelName(), "凤凰");
     EXPECT_EQ(view.info, "播放速度200K/S  Kestova");
     EXPECT_TRUE(statistics.sent.isEmpty());
+    // What plays now is the input, opened by hand in the first player.
+    EXPECT_EQ(session.player(), PlayerInUse::First);
+    EXPECT_EQ(session.channel().origin, ChannelOrigin::OpenedByHand);
+    EXPECT_EQ(session.channel().sources, QStringList{"http://h/live/news.avi"});
+    EXPECT_EQ(session.currentSource(), -1);
 }
 
 TEST_F(OpenMediaConfirm, SecondPlayerByRuleOrByOption)
 {
     // By a rule: the title becomes the bare program name.
+    session.setPlayer(PlayerInUse::Second); // the reset hides its video first
     EXPECT_EQ(confirm("rtsp://h/cam"), OpenMedia::Outcome::Started);
     QStringList expected = resetCalls();
+    expected.insert(expected.size() - 1, "TVPlayer2.Visible=false");
     expected << "Maskit2.Visible=true" << "TVPlayer2.Visible=true" << "tv_fit.Visible=false"
              << "TVPlayer2.SetSource=rtsp://h/cam" << "TVPlayer2.SetVolume=35" << "Caption=Kestova"
              << "OpenFile.Hide" << "DoEvents";
     EXPECT_EQ(log, expected);
     EXPECT_EQ(view.title, "Kestova");
+    EXPECT_TRUE(session.secondInUse());
+    EXPECT_EQ(session.channel().flags, "r");
 
     // By the option: the title stays as it was.
-    view.title = "Kestova---凤凰";
+    session.setTitle("Kestova---凤凰");
     confirm("http://h/a.asf", OpenMedia::MediaSelect::RealOne);
     EXPECT_EQ(real.source, "http://h/a.asf");
     EXPECT_TRUE(playback->openMedia().ChosenType().isEmpty());
@@ -165,6 +174,7 @@ TEST_F(OpenMediaConfirm, LocalFilesAreOnDemand)
     confirm(path);
     EXPECT_TRUE(state().OnDemand);
     EXPECT_EQ(wmp.url, path);
+    EXPECT_EQ(session.channel().flags, "mf");
     // A path on drive A: is not taken for a local file.
     confirm("A:\\film.avi");
     EXPECT_FALSE(state().OnDemand);
@@ -175,16 +185,16 @@ TEST_F(OpenMediaConfirm, LocalFilesAreOnDemand)
 
 TEST_F(OpenMediaConfirm, MutedStateMutesThePlayerStarted)
 {
-    view.mutedPicture = true;
+    session.setMuted(true);
     confirm("http://h/a.asf"); // unknown, the first player by the option
     EXPECT_TRUE(wmp.muted);
-    EXPECT_FALSE(volume.RealMuted);
+    EXPECT_FALSE(session.realMuted());
     EXPECT_FALSE(real.muted);
 
     wmp.muted = false;
     confirm("http://h/a.rm");
     EXPECT_FALSE(wmp.muted);
-    EXPECT_TRUE(volume.RealMuted);
+    EXPECT_TRUE(session.realMuted());
     EXPECT_TRUE(real.muted);
 }
 

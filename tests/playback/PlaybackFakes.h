@@ -2,14 +2,17 @@
 
 // Recording fakes of the window side of playback. They append to the same
 // log as the player fakes of tests/fakes/FakePlayers.h, so one list shows the
-// order of calls across the window and both players.
+// order of calls across the window and both players. The fake window follows
+// the playback session as the real one does (status line, title, the second
+// player's video, the pressed sub-channel button, the speaker), writing its
+// changes into the log where they happen.
 
 #include "fakes/FakePlayers.h"
 #include "platform/MessagePresenter.h"
 #include "platform/StatisticsRequest.h"
 #include "playback/Playback.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlaybackView.h"
-#include "playback/VolumeState.h"
 #include "catalogue/CatalogueService.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +34,31 @@ class FakePlaybackView final : public PlaybackView
 public:
     explicit FakePlaybackView(QStringList *log) : m_log(log) {}
 
-    void setInfoText(const QString &t) override { info = t; record("info=" + t); }
-    void setWindowTitle(const QString &t) override { title = t; record("Caption=" + t); }
+    // What the window shows of the session from now on.
+    void follow(PlaybackSession &session)
+    {
+        QObject::connect(&session, &PlaybackSession::statusTextChanged, [this](const QString &t) {
+            info = t;
+            record("info=" + t);
+        });
+        QObject::connect(&session, &PlaybackSession::titleChanged, [this](const QString &t) {
+            title = t;
+            record("Caption=" + t);
+        });
+        // The second player's video shows or hides when that changes.
+        QObject::connect(&session, &PlaybackSession::playerChanged, [this](PlayerInUse p) {
+            if (realVisible == (p == PlayerInUse::Second))
+                return;
+            realVisible = p == PlayerInUse::Second;
+            record("TVPlayer2.Visible=" + onOff(realVisible));
+        });
+        // Kept out of the call log: the call orders of the window's design do
+        // not include it. Tests read `pressed`.
+        QObject::connect(&session, &PlaybackSession::currentSourceChanged,
+                         [this](int k) { pressed = k < 16 ? k : -1; });
+        QObject::connect(&session, &PlaybackSession::mutedChanged, [this](bool m) { mutedPicture = m; });
+    }
+
     void setPlayTimeText(const QString &t) override { playTime = t; record("PlayTime=" + t); }
     void clearProgress() override { progress.reset(); record("Picture3.Cls"); }
     void drawProgress(int x) override { progress = x; record("Picture3.Line=" + QString::number(x)); }
@@ -40,18 +66,10 @@ public:
     float picture3Width() const override { return picture3WidthValue; }
     void setTvFitVisible(bool v) override { tvFitVisible = v; record("tv_fit.Visible=" + onOff(v)); }
     void setMaskit2Visible(bool v) override { maskit2Visible = v; record("Maskit2.Visible=" + onOff(v)); }
-    void setRealPlayerVisible(bool v) override { realVisible = v; record("TVPlayer2.Visible=" + onOff(v)); }
-    bool isRealPlayerVisible() const override { return realVisible; }
     void setSubchannelGroupVisible(bool v) override
     {
         groupVisible = v;
         record("subchannelgroup.Visible=" + onOff(v));
-    }
-    QString subchannelTag(int k) const override { return subTag.at(std::size_t(k)); }
-    void setSubchannelTag(int k, const QString &t) override
-    {
-        subTag.at(std::size_t(k)) = t;
-        record(QStringLiteral("subchannel(%1).Tag=").arg(k) + t);
     }
     void setSubchannelToolTip(int k, const QString &t) override
     {
@@ -63,10 +81,6 @@ public:
         subVisible.at(std::size_t(k)) = v;
         record(QStringLiteral("subchannel(%1).Visible=").arg(k) + onOff(v));
     }
-    // Kept out of the call log: the call orders of the window's design do
-    // not include it. Tests read `pressed`.
-    void setSubchannelPressed(int k) override { pressed = k; }
-    bool isMutedPictureShown() const override { return mutedPicture; }
     bool isSeekDragging() const override { return seekDragging; }
     void processPendingEvents() override
     {
@@ -75,16 +89,16 @@ public:
             onDoEvents();
     }
 
-    // Window state the code writes.
+    // Window state the code writes, and what the window shows of the session.
     QString info, title, playTime;
     std::optional<int> progress;
     bool tvFitVisible = true, maskit2Visible = false, realVisible = false, groupVisible = false;
-    std::array<QString, 16> subTag, subTip;
+    std::array<QString, 16> subTip;
     std::array<bool, 16> subVisible{};
     int pressed = -1;
+    bool mutedPicture = false;
     // Window state the code reads.
     float picture1WidthValue = 6540, picture3WidthValue = 6570;
-    bool mutedPicture = false;
     bool seekDragging = false;
     // Runs inside every message-pump yield, as a tick or event would.
     std::function<void()> onDoEvents;
@@ -150,22 +164,30 @@ struct TestCatalogue
     CatalogueService model{QString(), QString(), LocaleRule{LocaleChinesePrc, {}}};
 };
 
-// Both players, the window and the playback objects over them, with one log.
+// Both players, the session over them, the window and the playback objects,
+// with one log.
 class PlaybackRig : public testing::Test
 {
 protected:
+    PlaybackRig()
+    {
+        session.setVolumeLevel(50);
+        view.follow(session);
+    }
     void makePlayback(std::uint32_t locale)
     {
-        playback = std::make_unique<Playback>(wmp, real, view, catalogue.model, volume, messages, statistics,
+        playback = std::make_unique<Playback>(wmp, real, view, catalogue.model, session, messages, statistics,
                                               LocaleRule{locale, markBig5});
     }
-    PlaybackState &state() { return playback->state(); }
+    PlaybackState &state() { return session.state(); }
+    // A channel of that caption was started last (the status texts name it).
+    void named(const QString &caption) { session.startedChannel(Channel{}, caption); }
 
     TestCatalogue catalogue;
-    VolumeState volume{50, false};
     QStringList log;
     FakeWmpControl wmp{&log};
     FakeRealControl real{&log};
+    PlaybackSession session{wmp, real};
     FakePlaybackView view{&log};
     RecordingStatistics statistics{&log};
     RecordingMessages messages;

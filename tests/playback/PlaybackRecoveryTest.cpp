@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <map>
+
 using namespace kestova;
 using namespace kestova::test;
 
@@ -101,20 +103,31 @@ class PlaybackRecoveryTest : public PlaybackRig
 protected:
     void make(std::uint32_t locale = LocaleChinesePrc)
     {
-        playback = std::make_unique<Playback>(wmp, real, view, catalogue.model, volume, messages, statistics,
+        playback = std::make_unique<Playback>(wmp, real, view, catalogue.model, session, messages, statistics,
                                               LocaleRule{locale, markBig5}, PlaybackTimers{nullptr, nullptr, &timer});
     }
+    // The source on now fails, with the code and the class that go together.
     void failWmp(qint32 code)
     {
-        wmp.error = code;
-        emit wmp.Error();
+        const std::map<qint32, MediaFailure> kinds{{WmpError::ServiceStopped, MediaFailure::Refused},
+                                                   {WmpError::CannotAccess, MediaFailure::NotFound},
+                                                   {WmpError::NoResponse, MediaFailure::TimedOut},
+                                                   {WmpError::NetworkBrokenOff, MediaFailure::BrokenOff}};
+        wmp.fail(code, kinds.at(code), std::max(wmp.item, 0));
     }
     void playWmp()
     {
         wmp.state = WmpControl::Playing;
         emit wmp.StatusChange();
     }
-    void failReal(int rmaCode) { emit real.OnErrorMessage(3, rmaCode, 0, {}, {}, {}); }
+    void failReal(int rmaCode)
+    {
+        const std::map<int, MediaFailure> kinds{{RealError::ConnectionRefused, MediaFailure::Refused},
+                                                {RealError::NotFound, MediaFailure::NotFound},
+                                                {RealError::NoResponse, MediaFailure::TimedOut},
+                                                {RealError::BrokenOff, MediaFailure::BrokenOff}};
+        real.fail(rmaCode, kinds.at(rmaCode));
+    }
     void playReal()
     {
         real.state = RealControl::Playing;

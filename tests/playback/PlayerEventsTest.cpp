@@ -21,7 +21,7 @@ protected:
         log.clear();
         messages.shown.clear();
         makePlayback(locale);
-        playback->state().CurrentChannelName = QStringLiteral("东方卫视");
+        named(QStringLiteral("东方卫视"));
     }
     PlayerEvents &events() { return playback->events(); }
 };
@@ -45,7 +45,7 @@ TEST_F(PlayerEventsFixture, TheWindowsOwnTimersAreDriven)
     // ticks, but the window decides when Timer5 runs (its exits stop it).
     QTimer timer1, timer5;
     timer1.setSingleShot(true);
-    Playback p(wmp, real, view, catalogue.model, volume, messages, statistics, LocaleRule{LocaleChinesePrc, markBig5},
+    Playback p(wmp, real, view, catalogue.model, session, messages, statistics, LocaleRule{LocaleChinesePrc, markBig5},
                PlaybackTimers{&timer1, &timer5});
     EXPECT_EQ(&p.events().Timer1(), &timer1);
     EXPECT_EQ(&p.events().Timer5(), &timer5);
@@ -86,7 +86,7 @@ TEST_F(PlayerEventsFixture, RateTimerShowsBufferingUntilItIsComplete)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         make(c.locale);
-        view.info = "untouched";
+        session.setStatusText("untouched");
         wmp.bitRateValue = 283400;
         Q_EMIT wmp.Buffering(true);
         wmp.bufferingProgressValue = 37;
@@ -118,7 +118,8 @@ TEST_F(PlayerEventsFixture, RateTimerRunsForRealWhileBuffering)
 TEST_F(PlayerEventsFixture, RateTimerIdlesWhileTheRealPlayerIsInUse)
 {
     make();
-    view.realVisible = true;
+    session.setPlayer(PlayerInUse::Second);
+    log.clear();
     wmp.bufferingProgressValue = 100;
     Q_EMIT wmp.Buffering(true);
     events().onTimer1();
@@ -164,7 +165,7 @@ TEST_F(PlayerEventsFixture, RealErrorByLocale)
     };
     for (const auto &c : cases) {
         make(c.locale);
-        view.info = "untouched";
+        session.setStatusText("untouched");
         Q_EMIT real.OnErrorMessage(1, 2, 3, "a", "b", "c");
         EXPECT_EQ(view.info, c.info) << c.locale;
     }
@@ -188,7 +189,7 @@ TEST_F(PlayerEventsFixture, FirstErrorAfterTheDialogIsAFileError)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.player) + " " + std::to_string(c.locale));
         make(c.locale);
-        view.info = "untouched";
+        session.setStatusText("untouched");
         wmp.error = WmpError::CannotAccess;
         events().OpenMode() = QStringLiteral("local");
         const auto raise = [&] {
@@ -218,7 +219,7 @@ TEST_F(PlayerEventsFixture, RealBufferingAndPlayStates)
     EXPECT_EQ(view.info, "正在连接==>" + ChannelName);
 
     real.state = RealControl::Buffering; // other states change nothing
-    view.info = "kept";
+    session.setStatusText("kept");
     Q_EMIT real.OnPlayStateChange(1, 2);
     EXPECT_EQ(view.info, "kept");
 
@@ -238,7 +239,7 @@ TEST_F(PlayerEventsFixture, RealTextsOnOtherLocales)
     for (const auto &c : cases) {
         make(c.locale);
         real.bandwidth = 64999;
-        view.info = "kept";
+        session.setStatusText("kept");
         Q_EMIT real.OnBuffering(0, 5);
         EXPECT_EQ(view.info, c.buffering);
         real.state = RealControl::Contacting;
@@ -304,7 +305,7 @@ TEST_F(PlayerEventsFixture, ABoxRaisedWhileAnotherIsOpenFollowsIt)
         }
     } presenter;
     presenter.player = &real;
-    Playback p(wmp, real, view, catalogue.model, volume, presenter, statistics, LocaleRule{LocaleChinesePrc, markBig5});
+    Playback p(wmp, real, view, catalogue.model, session, presenter, statistics, LocaleRule{LocaleChinesePrc, markBig5});
     Q_EMIT real.OnClipClosed(0, 0, {});
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

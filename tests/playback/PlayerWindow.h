@@ -16,7 +16,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
-#include "playback/VolumeState.h"
+#include "playback/PlaybackSession.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 #include "support/PointerMove.h"
@@ -110,17 +110,18 @@ struct PlayerWindow
     // settings of an earlier run); engine: the players' set-up.
     explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
                           const MpvEngineConfig &engine = config())
-        : wmp(engine), real(engine), settings(withValues(std::move(stored))), window(settings, wmp, real, rule)
+        : wmp(engine), real(engine), session(wmp, real), settings(withValues(std::move(stored))),
+          window(settings, wmp, real, session, rule)
     {
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
-        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
-        pointerWidgets = new PointerWidgets(window, pointer, volume, rule);
+        playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
+        pointerWidgets = new PointerWidgets(window, pointer, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
         QObject::connect(openFile.get(), &OpenFile::detached, window.controls().Timer6, &QTimer::stop);
-        volume.VolumeLevel = 50;
+        session.setVolumeLevel(50);
         window.show();
         window.switchPanel();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -208,9 +209,9 @@ struct PlayerWindow
 
     MpvWmpControl wmp;
     MpvRealControl real;
+    PlaybackSession session;
     const LocaleRule rule{LocaleChinesePrc, [](const QString &s) { return s; }};
     CatalogueService catalogue{QString(), QString(), rule};
-    VolumeState volume;
     PointerState pointer;
     MemorySettingsStore settings;
     TVscreen window;

@@ -165,7 +165,7 @@ TEST_F(PointerAndOpenMedia, TypedUrlPlaysAndTheSliderSetsTheVolume)
     moveTo(w, slider, {slider->width() / 4, 3});
     release(w, slider, {slider->width() / 4, 3});
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.wmp.volume() == 25; }, 3000)) << w.wmp.volume();
-    EXPECT_EQ(w.volume.VolumeLevel, 25);
+    EXPECT_EQ(w.session.volumeLevel(), 25);
 }
 
 TEST_F(PointerAndOpenMedia, AnRmUrlGoesToTheSecondPlayer)

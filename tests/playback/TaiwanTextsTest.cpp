@@ -29,7 +29,8 @@ protected:
         ASSERT_NE(GbToBig5(name()), name());
         catalogue.setCatalogue(ChannelCatalogue(
             parseChannels(QStringLiteral("凤凰卫视|http://127.0.0.1:9/a.ts|m##凤凰卫视|http://127.0.0.1:9/b.rm|r"))));
-        playback = std::make_unique<Playback>(wmp, real, view, catalogue, volume, messages, statistics, rule);
+        view.follow(session);
+        playback = std::make_unique<Playback>(wmp, real, view, catalogue, session, messages, statistics, rule);
     }
 
     // The name as the Taiwan system shows it.
@@ -38,9 +39,9 @@ protected:
 
     const LocaleRule rule{LocaleChineseTaiwan, [](const QString &text) { return GbToBig5(text); }};
     CatalogueService catalogue{QString(), QString(), rule};
-    VolumeState volume{50, false};
     FakeWmpControl wmp;
     FakeRealControl real;
+    PlaybackSession session{wmp, real};
     FakePlaybackView view{nullptr};
     RecordingStatistics statistics{nullptr};
     RecordingMessages messages;
@@ -61,7 +62,7 @@ TEST_F(TaiwanTexts, TheStartTextsHoldTheNameConvertedOnce)
     playback->switcher().startChannel(1);
     EXPECT_EQ(view.title, QStringLiteral("Kestova---") + name());
     EXPECT_EQ(view.info, big5("开始搜索-->") + name());
-    EXPECT_EQ(playback->state().CurrentChannelName, name());
+    EXPECT_EQ(session.CurrentChannelName(), name());
     // Play after a stop shows the start text again.
     playback->switcher().play();
     EXPECT_EQ(view.info, big5("开始搜索-->") + name());
