@@ -5,7 +5,7 @@
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/OpenFile.h"
-#include "mainwindow/PointerWidgets.h"
+#include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/ChannelNavigator.h"
@@ -103,13 +103,13 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window->load();
     m_startupTrace.mark("main window laid out");
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_pointer, m_localeRule);
-    m_pointerWidgets = new PointerWidgets(*m_window, m_pointer, m_localeRule);
-    m_channels = new ChannelNavigator(*m_window);
-    new KeyboardShortcuts(*m_window, *m_channels);
+    m_pointerWidgets = new TVscreenPointer(*m_window, m_pointer, m_localeRule);
+    m_channels = new ChannelNavigator(m_catalogue, *m_session, m_window->commands(), m_window.get());
+    new KeyboardShortcuts(*m_window, m_window->commands(), *m_channels, *m_session);
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
-    QObject::connect(m_openFile.get(), &OpenFile::detached, m_window->controls().Timer6, &QTimer::stop);
+    QObject::connect(m_openFile.get(), &OpenFile::detached, m_window.get(), &TVscreen::detachOpenFileDialog);
 
     m_online = new TVscreenOnline(*m_window, m_localeRule, m_catalogue, m_programVersion);
 
@@ -176,8 +176,7 @@ void KestovaProgram::showMainWindow()
 void KestovaProgram::startAfterFirstPaint()
 {
     // The desktop's media controls, and no screen saver while a picture plays.
-    m_desktop = new DesktopIntegration({*m_window, *m_channels, m_catalogue, *m_pointerWidgets, *m_session},
-                                       m_window.get());
+    m_desktop = new DesktopIntegration({*m_window, m_window->commands(), m_catalogue, *m_session}, m_window.get());
     m_startupTrace.mark("desktop integration");
 
     m_mpvPreload = std::make_unique<MpvLibraryPreload>();

@@ -23,7 +23,7 @@ class MpvLibraryPreload;
 class MpvRealControl;
 class MpvWmpControl;
 class OpenFile;
-class PointerWidgets;
+class TVscreenPointer;
 class RealControl;
 class WmpControl;
 class QtFileDialogs;
@@ -95,7 +95,7 @@ private:
     TVscreenPlayback *m_playback = nullptr;     // a child of m_window
     TVscreenOnline *m_online = nullptr;         // a child of m_window
     ChannelNavigator *m_channels = nullptr;     // a child of m_window
-    PointerWidgets *m_pointerWidgets = nullptr; // a child of m_window
+    TVscreenPointer *m_pointerWidgets = nullptr; // a child of m_window
     DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;

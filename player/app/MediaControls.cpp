@@ -2,15 +2,10 @@
 
 #include "catalogue/CatalogueService.h"
 #include "engine/MediaSourcePolicy.h"
-#include "engine/RealControl.h"
-#include "engine/WmpControl.h"
-#include "mainwindow/ChannelNavigator.h"
-#include "mainwindow/PointerWidgets.h"
-#include "mainwindow/TVscreen.h"
+#include "mainwindow/Commands.h"
 #include "playback/PlaybackSession.h"
-#include "widgets/SkinImage.h"
 
-#include <QTimer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -93,20 +88,20 @@ double MediaControls::volume() const
 
 bool MediaControls::canStepChannels() const
 {
-    return m_parts.channels.channelCount() > 0;
+    return m_parts.catalogue.count() > 0;
 }
 
 void MediaControls::play()
 {
     if (!playing())
-        Q_EMIT m_parts.window.controls().tv_play->Click();
+        m_parts.commands.run(Commands::Id::Play);
 }
 
 void MediaControls::pause()
 {
-    // The stop image pauses what can be paused and stops a live stream.
+    // The stop command pauses what can be paused and stops a live stream.
     if (playing())
-        Q_EMIT m_parts.window.controls().tv_stop->Click();
+        m_parts.commands.run(Commands::Id::Stop);
 }
 
 void MediaControls::playPause()
@@ -119,29 +114,29 @@ void MediaControls::playPause()
 
 void MediaControls::stop()
 {
-    Q_EMIT m_parts.window.controls().tv_stop->Click();
+    m_parts.commands.run(Commands::Id::Stop);
 }
 
 void MediaControls::next()
 {
-    m_parts.channels.step(+1);
+    m_parts.commands.run(Commands::Id::NextChannel);
 }
 
 void MediaControls::previous()
 {
-    m_parts.channels.step(-1);
+    m_parts.commands.run(Commands::Id::PreviousChannel);
 }
 
 void MediaControls::setVolume(double volume)
 {
     if (!std::isfinite(volume))
         return;
-    m_parts.pointer.setVolumeLevel(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+    m_parts.commands.setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
 }
 
 void MediaControls::raise()
 {
-    TVscreen &window = m_parts.window;
+    QWidget &window = m_parts.window;
     window.show();
     window.raise();
     window.activateWindow();
@@ -149,7 +144,7 @@ void MediaControls::raise()
 
 void MediaControls::quit()
 {
-    Q_EMIT m_parts.window.controls().tv_close->Click();
+    m_parts.commands.run(Commands::Id::Exit);
 }
 
 

@@ -8,27 +8,24 @@
 namespace kestova {
 
 class CatalogueService;
-class ChannelNavigator;
+class Commands;
 class PlaybackSession;
-class PointerWidgets;
-class TVscreen;
 
 // What the desktop's media controls see of the program and what they may
 // do, in the program's own terms: from the playback session the status of
 // the player in use, the title of what plays (the channel's name or the
-// opened file's) and the volume; and the commands, each raised as the click
-// on the control it stands for. The MPRIS service on the session bus is a
-// thin layer over this; tests use it without a bus.
+// opened file's) and the volume; and the window's commands, which the
+// buttons run too. The MPRIS service on the session bus is a thin layer
+// over this; tests use it without a bus.
 class MediaControls : public QObject
 {
     Q_OBJECT
 public:
     struct Parts
     {
-        TVscreen &window;
-        ChannelNavigator &channels;
+        QWidget &window; // raised on the desktop's word
+        Commands &commands;
         const CatalogueService &catalogue;
-        PointerWidgets &pointer;
         const PlaybackSession &session;
     };
     explicit MediaControls(Parts parts, QObject *parent = nullptr);

@@ -1,49 +1,47 @@
 #include "mainwindow/ChannelNavigator.h"
 
+#include "catalogue/CatalogueService.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/KeyboardRules.h"
-#include "mainwindow/TVscreen.h"
-
-#include <quorvel/DravoButton.h>
+#include "playback/PlaybackSession.h"
 
 namespace kestova {
 
-ChannelNavigator::ChannelNavigator(TVscreen &window) : QObject(&window), m_window(window)
+ChannelNavigator::ChannelNavigator(const CatalogueService &catalogue, const PlaybackSession &session,
+                                   Commands &commands, QObject *parent)
+    : QObject(parent), m_catalogue(catalogue), m_session(session), m_commands(commands)
 {
-    connect(&window, &TVscreen::channelClicked, this, &ChannelNavigator::onChannelClicked);
+    connect(&session, &PlaybackSession::channelChanged, this, &ChannelNavigator::onChannelChanged);
+    using Id = Commands::Id;
+    commands.bind(Id::NextChannel, this, [this] { step(+1); });
+    commands.bind(Id::PreviousChannel, this, [this] { step(-1); });
+    commands.bind(Id::Back, this, [this] { back(); });
 }
 
 int ChannelNavigator::channelCount() const
 {
-    return m_window.channelCount();
-}
-
-bool ChannelNavigator::start(int k)
-{
-    quorvel::DravoButton *button = k >= 1 ? m_window.ChangeChannel(k) : nullptr;
-    if (!button)
-        return false;
-    Q_EMIT button->Click();
-    return true;
+    return m_catalogue.count();
 }
 
 bool ChannelNavigator::step(int step)
 {
     const auto k = keys::steppedChannel(m_current, step, channelCount());
-    return k && start(*k);
+    return k && m_commands.startChannel(*k);
 }
 
 bool ChannelNavigator::back()
 {
-    return m_previous > 0 && start(m_previous);
+    return m_previous > 0 && m_commands.startChannel(m_previous);
 }
 
-void ChannelNavigator::onChannelClicked(int k)
+void ChannelNavigator::onChannelChanged()
 {
-    if (k != m_current) {
-        m_previous = m_current;
-        m_current = k;
-    }
-    Q_EMIT channelStarted(k);
+    // Inputs opened by hand are no channels to step from.
+    const Channel &channel = m_session.channel();
+    if (channel.origin != ChannelOrigin::MakersList || channel.number < 1 || channel.number == m_current)
+        return;
+    m_previous = m_current;
+    m_current = channel.number;
 }
 
 } // namespace kestova

@@ -4,35 +4,38 @@
 
 namespace kestova {
 
-class TVscreen;
+class CatalogueService;
+class Commands;
+class PlaybackSession;
 
-// Which channel was started last and which before it, from the window's
-// channel clicks, and channel starts by number, by step (wrapping at the
-// ends) or back to the one before: each raised as a click on the channel's
-// button, so it starts as the user's click would. Used by the keys and the
-// desktop's media controls. Lives as a child of the window.
+// Which channel was started last and which before it, followed from the
+// playback session, and the commands that step from there: the channel
+// after or before it (wrapping at the ends) and back to the one before.
+// Each starts as the user's click on the channel would, through the
+// channel command. Used by the keys and the desktop's media controls.
 class ChannelNavigator : public QObject
 {
     Q_OBJECT
 public:
-    explicit ChannelNavigator(TVscreen &window);
+    // Binds NextChannel, PreviousChannel and Back.
+    ChannelNavigator(const CatalogueService &catalogue, const PlaybackSession &session, Commands &commands,
+                     QObject *parent = nullptr);
 
     int currentChannel() const { return m_current; }
     int previousChannel() const { return m_previous; }
+    // The channels of the catalogue shown.
     int channelCount() const;
 
     // False when there is no such channel.
-    bool start(int k);
     bool step(int step);
     bool back();
 
-Q_SIGNALS:
-    void channelStarted(int k);
-
 private:
-    void onChannelClicked(int k);
+    void onChannelChanged();
 
-    TVscreen &m_window;
+    const CatalogueService &m_catalogue;
+    const PlaybackSession &m_session;
+    Commands &m_commands;
     int m_current = 0;
     int m_previous = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/Commands.h"
 #include "mainwindow/KeyboardRules.h"
 
 #include <QElapsedTimer>
@@ -7,51 +8,46 @@
 #include <QTimer>
 
 class QKeySequence;
+class QWidget;
 
 namespace kestova {
 
 class ChannelNavigator;
-class TVscreen;
+class PlaybackSession;
 
-// The main window's keys, each raising the event of the control it stands
-// for, so it runs the same handler as a click there:
-//   Space       tv_play, or tv_stop while the player in use plays
-//   F, F11      tv_fullscreen (Esc leaves full screen)
-//   M           the mute button volume
+// The main window's keys, each running the command of the control it
+// stands for, as a click there does:
+//   Space       play, or stop while the player in use plays
+//   F, F11      full screen (Esc leaves it)
+//   M           mute
 //   Up, Page Up / Down, Page Down   the channel before / after the one
 //               started last, wrapping at the ends
 //   digits      the channel of that number, typed within 1.5 s
 //   Backspace   the channel started before the current one
-//   +, -        the volume slider's wheel, 5 a press
-//   Ctrl+O      tv_open        Ctrl+Q  tv_close
-// The keys belong to the main window: while another window (the open-media
-// dialog with its text field) is active they do nothing. Lives as a child
-// of the window.
+//   +, -        the volume a notch of the slider's wheel up or down (5)
+//   Ctrl+O      open (the open-media dialog)    Ctrl+Q  exit
+// The keys belong to the window they are made for: while another window
+// (the open-media dialog with its text field) is active they do nothing.
+// Lives as a child of that window.
 class KeyboardShortcuts : public QObject
 {
     Q_OBJECT
 public:
-    KeyboardShortcuts(TVscreen &window, ChannelNavigator &channels);
+    // channels: the list's length, for numbers typed digit by digit.
+    KeyboardShortcuts(QWidget &window, Commands &commands, const ChannelNavigator &channels,
+                      const PlaybackSession &session);
 
 private:
     void add(const QKeySequence &keys, void (KeyboardShortcuts::*handler)());
+    void add(const QKeySequence &keys, Commands::Id command);
     void playOrStop();
-    void fullScreen();
-    void mute();
-    void channelBefore() { stepChannel(-1); }
-    void channelAfter() { stepChannel(+1); }
-    void stepChannel(int step);
     void digit(int d);
     void numberTyped();
-    void channelBack();
-    void louder() { wheelVolume(+1); }
-    void quieter() { wheelVolume(-1); }
-    void wheelVolume(int notchesAway);
-    void openMedia();
-    void exit();
 
-    TVscreen &m_window;
-    ChannelNavigator &m_channels;
+    QWidget &m_window;
+    Commands &m_commands;
+    const ChannelNavigator &m_channels;
+    const PlaybackSession &m_session;
     keys::ChannelNumberEntry m_number;
     QElapsedTimer m_clock;
     QTimer m_numberPause;

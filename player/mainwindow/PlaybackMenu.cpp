@@ -1,9 +1,6 @@
 #include "mainwindow/PlaybackMenu.h"
 
-#include "mainwindow/TVscreenControls.h"
 #include "platform/SettingsStore.h"
-#include "widgets/PictureBox.h"
-#include "widgets/ScreenLayer.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -19,7 +16,7 @@ PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule)
             rule.convert(QStringLiteral("发送收视统计"))};
 }
 
-PlaybackMenu::PlaybackMenu(const TVscreenControls &ui, PlaybackSettings &settings, SettingsStore &store,
+PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, PlaybackSettings &settings, SettingsStore &store,
                            const LocaleRule &rule, QObject *parent)
     : QObject(parent), m_settings(settings), m_store(store), m_menu(std::make_unique<QMenu>())
 {
@@ -37,9 +34,7 @@ PlaybackMenu::PlaybackMenu(const TVscreenControls &ui, PlaybackSettings &setting
     m_menu->addSeparator();
     m_statistics = add(texts.statistics, m_settings.statistics);
 
-    // Every layer of the video area: the pictures and the covers over them.
-    for (QWidget *area : {ui.TVPlayerVideo, static_cast<QWidget *>(ui.Maskit), ui.TVPlayer2Video,
-                          static_cast<QWidget *>(ui.Maskit2)})
+    for (QWidget *area : videoArea)
         if (area)
             area->installEventFilter(this);
 }

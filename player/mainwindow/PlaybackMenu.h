@@ -3,8 +3,8 @@
 #include "platform/LocaleRule.h"
 #include "platform/PlaybackSettings.h"
 
+#include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 
@@ -15,7 +15,6 @@ class QWidget;
 namespace kestova {
 
 class SettingsStore;
-struct TVscreenControls;
 
 // The entries of the video area's menu, by the locale rule: as written on a
 // PRC system, converted on a Taiwan system, in English elsewhere.
@@ -33,8 +32,10 @@ class PlaybackMenu final : public QObject
 {
     Q_OBJECT
 public:
-    // settings: the playback's own, read where each is used.
-    PlaybackMenu(const TVscreenControls &ui, PlaybackSettings &settings, SettingsStore &store,
+    // videoArea: every layer of the video area (the pictures and the covers
+    // over them), where a right click opens the menu. settings: the
+    // playback's own, read where each is used.
+    PlaybackMenu(const QList<QWidget *> &videoArea, PlaybackSettings &settings, SettingsStore &store,
                  const LocaleRule &rule, QObject *parent = nullptr);
     ~PlaybackMenu() override;
 

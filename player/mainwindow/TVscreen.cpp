@@ -108,10 +108,13 @@ void TVscreen::setControlText(const QString &control, TextProperty property, con
 
 void TVscreen::wireControls()
 {
-    connect(m_ui.SwitchSkin, &quorvel::DravoButton::Click, this, &TVscreen::switchPanel);
+    using Id = Commands::Id;
+    bindFrameCommands();
+    const auto command = [this](Id id) { return [this, id] { m_commands.run(id); }; };
+    connect(m_ui.SwitchSkin, &quorvel::DravoButton::Click, this, command(Id::PanelSwitch));
     connect(m_ui.SwithTopWindow, &quorvel::DravoButton::Click, this, &TVscreen::swithTopWindowClicked);
-    connect(m_ui.tv_fit, &SkinImage::Click, this, &TVscreen::fitClicked);
-    connect(m_ui.tv_fullscreen, &SkinImage::Click, this, &TVscreen::fullScreenClicked);
+    connect(m_ui.tv_fit, &SkinImage::Click, this, command(Id::Fit));
+    connect(m_ui.tv_fullscreen, &SkinImage::Click, this, command(Id::FullScreen));
     connect(m_ui.Maskit, &ScreenLayer::DblClick, this, [this] {
         if (m_tvPlayer.playState() == PlayingState)
             m_tvPlayer.setFullScreen(true);
@@ -120,21 +123,33 @@ void TVscreen::wireControls()
     // Without its cover the "r" player's picture takes the double click.
     if (m_ui.TVPlayer2Video)
         m_ui.TVPlayer2Video->installEventFilter(this);
-    connect(m_ui.tv_open, &SkinImage::MouseDown, this, [this] { openImagePressed(); });
+    connect(m_ui.tv_open, &SkinImage::MouseDown, this, command(Id::Open));
     connect(m_ui.Timer6, &QTimer::timeout, this, [this] {
         placeOpenDialog();
         QCoreApplication::processEvents();
     });
-    connect(m_ui.tv_close, &SkinImage::Click, this, &TVscreen::exitByCloseButton);
-    connect(m_ui.tv_play, &SkinImage::Click, this, &TVscreen::playClicked);
-    connect(m_ui.tv_stop, &SkinImage::Click, this, &TVscreen::stopClicked);
-    connect(m_ui.help, &SkinImage::Click, this, &TVscreen::helpClicked);
-    connect(m_ui.Update_Tvlist, &SkinImage::Click, this, &TVscreen::updateListClicked);
+    connect(m_ui.tv_close, &SkinImage::Click, this, command(Id::Exit));
+    connect(m_ui.tv_play, &SkinImage::Click, this, command(Id::Play));
+    connect(m_ui.tv_stop, &SkinImage::Click, this, command(Id::Stop));
+    connect(m_ui.volume, &SkinImage::Click, this, command(Id::Mute));
+    connect(m_ui.help, &SkinImage::Click, this, command(Id::About));
+    connect(m_ui.Update_Tvlist, &SkinImage::Click, this, command(Id::Update));
     for (int i = 0; i < 16; ++i)
-        connect(m_ui.subchannel[std::size_t(i)], &quorvel::DravoButton::Click, this, [this, i] { Q_EMIT subchannelClicked(i); });
+        connect(m_ui.subchannel[std::size_t(i)], &quorvel::DravoButton::Click, this,
+                [this, i] { m_commands.selectSource(i); });
 
     // The empty-screen look follows the "m" player's state.
     connect(&m_tvPlayer, &WmpControl::StatusChange, this, &TVscreen::refreshIdleScreen);
+}
+
+void TVscreen::bindFrameCommands()
+{
+    using Id = Commands::Id;
+    m_commands.bind(Id::PanelSwitch, this, [this] { switchPanel(); });
+    m_commands.bind(Id::Fit, this, [this] { fitClicked(); });
+    m_commands.bind(Id::FullScreen, this, [this] { fullScreenClicked(); });
+    m_commands.bind(Id::Open, this, [this] { openImagePressed(); });
+    m_commands.bind(Id::Exit, this, [this] { exitByCloseButton(); });
 }
 
 // --- What plays ------------------------------------------------------------------
@@ -477,6 +492,11 @@ void TVscreen::setOpenFileDialog(QWidget *dialog)
         m_placeholderDialog.reset();
 }
 
+void TVscreen::detachOpenFileDialog()
+{
+    m_ui.Timer6->stop();
+}
+
 QWidget *TVscreen::OpenFile() const
 {
     if (m_openFile)
@@ -567,7 +587,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         button->setToolTip(entry.toolTip);
         button->show();
         const int k = entry.index;
-        connect(button, &quorvel::DravoButton::Click, this, [this, k] { Q_EMIT channelClicked(k); });
+        connect(button, &quorvel::DravoButton::Click, this, [this, k] { m_commands.startChannel(k); });
         m_channels.push_back(button);
     }
     LayoutModel m = layout();

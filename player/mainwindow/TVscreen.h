@@ -7,11 +7,14 @@
 // open-media dialog, both exits). It shows the catalogue's channels and
 // what the playback session says plays: the status line, the title, the
 // pressed sub-channel button, the second player's video and the speaker.
-// Channel switching, player events, the pointer widgets and the update
-// connect to its controls and signals.
+// Its buttons run the window's commands; it binds its own frame commands,
+// the adapters (TVscreenPlayback, TVscreenPointer, TVscreenOnline, the
+// channel history) bind the rest. Its controls are for its TVscreen* files
+// and for tests; the other parts of the program see narrow views.
 
 #include "mainwindow/ActivationTexts.h"
 #include "mainwindow/ChannelButtonLayout.h"
+#include "mainwindow/Commands.h"
 #include "mainwindow/PanelLayout.h"
 #include "mainwindow/TVscreenControls.h"
 #include "mainwindow/VideoCovers.h"
@@ -59,7 +62,11 @@ public:
     SettingsStore &settings() const { return m_settings; }
     PlaybackSession &session() const { return m_session; }
 
-    // The controls of the design, for the classes wired to them.
+    // What the user can do, for the buttons, the keys, the desktop's media
+    // controls and the menus.
+    Commands &commands() { return m_commands; }
+
+    // The controls of the design: for the TVscreen* adapters and for tests.
     const TVscreenControls &controls() const { return m_ui; }
 
     // --- Channel catalogue -------------------------------------------------
@@ -111,6 +118,9 @@ public:
     // set the window uses an empty placeholder window.
     void setOpenFileDialog(QWidget *dialog);
     QWidget *OpenFile() const;
+    // The user moved the dialog away: it no longer follows the window
+    // (Timer6 stops) until tv_open shows it again.
+    void detachOpenFileDialog();
     // Windows that the window's unload closes after itself, in the order
     // registered (About, NoteForm, StartForm).
     void registerWindowToUnload(QWidget *window);
@@ -121,12 +131,6 @@ public:
     void setProgramEnd(std::function<void()> end);
 
 Q_SIGNALS:
-    void channelClicked(int k);
-    void subchannelClicked(int i);
-    void playClicked();
-    void stopClicked();
-    void helpClicked();
-    void updateListClicked();
     // The open-media dialog was shown (true) or hidden (false) by tv_open.
     void openDialogToggled(bool shown);
     // The window is being unloaded: the program drops its references to
@@ -148,6 +152,7 @@ protected:
 
 private:
     void wireControls();
+    void bindFrameCommands();
     void applyDesignedTexts();
     void setControlText(const QString &control, TextProperty property, const QString &text);
 
@@ -189,6 +194,7 @@ private:
     const LocaleRule m_rule;
     std::function<void()> m_unregisterLibrary;
     std::function<void()> m_endProgram;
+    Commands m_commands;
     TVscreenControls m_ui;
 
     bool m_layoutEnabled = false;

@@ -76,10 +76,11 @@ TVscreenOnline::TVscreenOnline(TVscreen &window, LocaleRule localeRule, Catalogu
     m_view = std::make_unique<PanelView>(*this, window);
     m_update = std::make_unique<ChannelListUpdate>(*m_view, m_updateFetcher, m_rule, catalogue);
 
-    connect(&window, &TVscreen::updateListClicked, this, [this] { m_update->openPanel(); });
+    using Id = Commands::Id;
+    window.commands().bind(Id::Update, this, [this] { m_update->openPanel(); });
+    window.commands().bind(Id::About, this, [this] { showAbout(); });
     connect(window.controls().UpdateStart, &quorvel::DravoButton::Click, this, [this] { m_update->start(); });
     connect(window.controls().UpdateCancel, &quorvel::DravoButton::Click, this, [this] { m_update->cancel(); });
-    connect(&window, &TVscreen::helpClicked, this, &TVscreenOnline::showAbout);
 }
 
 TVscreenOnline::~TVscreenOnline()

@@ -1,6 +1,9 @@
 #include "mainwindow/TVscreenPlayback.h"
 
+#include "catalogue/CatalogueService.h"
 #include "mainwindow/TVscreen.h"
+#include "widgets/PictureBox.h"
+#include "widgets/ScreenLayer.h"
 #include "platform/PlaybackSettings.h"
 #include "platform/StatisticsRequest.h"
 
@@ -19,12 +22,27 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &cat
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
                                             localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
     m_playback->settings() = readPlaybackSettings(window.settings());
-    m_menu = std::make_unique<PlaybackMenu>(ui, m_playback->settings(), window.settings(), localeRule);
+    // Every layer of the video area: the pictures and the covers over them.
+    m_menu = std::make_unique<PlaybackMenu>(
+        QList<QWidget *>{ui.TVPlayerVideo, ui.Maskit, ui.TVPlayer2Video, ui.Maskit2}, m_playback->settings(),
+        window.settings(), localeRule);
+    bindCommands(window.commands(), catalogue);
+}
+
+void TVscreenPlayback::bindCommands(Commands &commands, const CatalogueService &catalogue)
+{
+    using Id = Commands::Id;
     ChannelSwitcher &switcher = m_playback->switcher();
-    connect(&window, &TVscreen::channelClicked, this, [&switcher](int k) { switcher.startChannel(k); });
-    connect(&window, &TVscreen::subchannelClicked, this, [&switcher](int i) { switcher.switchSubchannel(i); });
-    connect(&window, &TVscreen::playClicked, this, [&switcher] { switcher.play(); });
-    connect(&window, &TVscreen::stopClicked, this, [&switcher] { switcher.stop(); });
+    // A channel the catalogue holds; numbers outside start nothing.
+    commands.bindChannel(this, [&switcher, &catalogue](int k) {
+        if (k < 1 || k > catalogue.count())
+            return false;
+        switcher.startChannel(k);
+        return true;
+    });
+    commands.bindSource(this, [&switcher](int i) { switcher.switchSubchannel(i); });
+    commands.bind(Id::Play, this, [&switcher] { switcher.play(); });
+    commands.bind(Id::Stop, this, [&switcher] { switcher.stop(); });
 }
 
 TVscreenPlayback::~TVscreenPlayback() = default;

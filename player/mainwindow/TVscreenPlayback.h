@@ -13,13 +13,14 @@
 namespace kestova {
 
 class CatalogueService;
+class Commands;
 class StatisticsRequest;
 class TVscreen;
 struct PointerState;
 
 // Playback wired to a real main window: the view over its controls, the
-// message box over it, the window's Timer1 and Timer5, and its channel,
-// sub-channel, play and stop clicks, and the video area's menu of playback
+// message box over it, the window's Timer1 and Timer5, the commands of its
+// channel, sub-channel, play and stop buttons, and the video area's menu of playback
 // choices (read from the window's settings store at the start), over the
 // window's playback session. Lives as a child of the window; the catalogue
 // and the state objects outlive it.
@@ -36,6 +37,9 @@ public:
     PlaybackMenu &menu() { return *m_menu; }
 
 private:
+    // Play, stop, a channel and a sub-channel source.
+    void bindCommands(Commands &commands, const CatalogueService &catalogue);
+
     std::unique_ptr<StatisticsRequest> m_ownStatistics;
     TVscreenPlaybackView m_view;
     MessageBoxPresenter m_messages;

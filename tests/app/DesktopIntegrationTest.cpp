@@ -104,8 +104,8 @@ TEST_F(DesktopIntegrationSuite, MediaControlsAndTheScreenSaver)
 
     PlayerWindow w(QString::fromUtf8("新闻台|%1|m##电影台|%2|mf")
                        .arg(media->url("live.ts"), media->url("clip.mp4")));
-    auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
+    auto *channels = new ChannelNavigator(w.catalogue, w.session, w.window.commands(), &w.window);
+    auto *integration = new DesktopIntegration({w.window, w.window.commands(), w.catalogue, w.session},
                                                &w.window);
     ASSERT_TRUE(integration->mediaPlayerOnBus());
 
@@ -174,8 +174,8 @@ TEST_F(DesktopIntegrationSuite, PauseLetsTheScreenSaverBackAndIsAnnounced)
     FakeScreenSaver &screenSaver = desktop.screenSaver;
 
     PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(media->url("cbr.rm")));
-    auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
+    new ChannelNavigator(w.catalogue, w.session, w.window.commands(), &w.window);
+    auto *integration = new DesktopIntegration({w.window, w.window.commands(), w.catalogue, w.session},
                                                &w.window);
     ASSERT_TRUE(integration->mediaPlayerOnBus());
     PropertiesChangedLog log(QStringLiteral("org.mpris.MediaPlayer2.kestova"));
@@ -218,8 +218,8 @@ TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
     ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
 
     PlayerWindow w(QString::fromUtf8("电台|%1|mf").arg(mp3));
-    auto *channels = new ChannelNavigator(w.window);
-    new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session}, &w.window);
+    new ChannelNavigator(w.catalogue, w.session, w.window.commands(), &w.window);
+    new DesktopIntegration({w.window, w.window.commands(), w.catalogue, w.session}, &w.window);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
         << w.info().toStdString();
@@ -242,8 +242,8 @@ TEST(DesktopIntegrationWithoutBus, ThePlayerPlaysAsBefore)
     ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
 
     PlayerWindow w(QString::fromUtf8("短片|%1|mf").arg(clip));
-    auto *channels = new ChannelNavigator(w.window);
-    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.session},
+    new ChannelNavigator(w.catalogue, w.session, w.window.commands(), &w.window);
+    auto *integration = new DesktopIntegration({w.window, w.window.commands(), w.catalogue, w.session},
                                                &w.window);
     EXPECT_FALSE(integration->mediaPlayerOnBus());
     w.click(w.window.ChangeChannel(1));

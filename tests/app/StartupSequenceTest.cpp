@@ -360,7 +360,7 @@ TEST_F(StartupSequence, ChannelsImportedByTheToolFollowTheListedOnes)
     } statistics;
     PointerState pointer;
     new TVscreenPlayback(*program.window, program.catalogue, pointer, program.rule, &statistics);
-    Q_EMIT program.window->channelClicked(2);
+    ASSERT_TRUE(program.window->commands().startChannel(2));
     const TVscreenControls &ui = program.window->controls();
     // (Their row belongs to the expanded panel, not shown here.)
     EXPECT_FALSE(ui.subchannel[0]->isHidden());

@@ -10,7 +10,7 @@
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/PointerState.h"
-#include "mainwindow/PointerWidgets.h"
+#include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/FileDialogs.h"
 #include "platform/StatisticsRequest.h"
@@ -112,9 +112,9 @@ struct KeyFixture : ScreenFixture
         const LocaleRule rule{LocaleChinesePrc, markBig5};
         session.setVolumeLevel(50);
         playback = new TVscreenPlayback(*screen, catalogue, pointer, rule, &statistics);
-        new PointerWidgets(*screen, pointer, rule);
-        channels = new ChannelNavigator(*screen);
-        keys = new KeyboardShortcuts(*screen, *channels);
+        new TVscreenPointer(*screen, pointer, rule);
+        channels = new ChannelNavigator(catalogue, session, screen->commands(), screen.get());
+        keys = new KeyboardShortcuts(*screen, screen->commands(), *channels, session);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
         screen->setOpenFileDialog(dialog.get());
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(channelRecords(20))));
@@ -185,8 +185,8 @@ TEST(KeyboardShortcuts, FullScreenAndMuteAsTheirImages)
 TEST(KeyboardShortcuts, ChannelStepsNumbersAndBack)
 {
     KeyFixture f;
-    QSignalSpy started(f.screen.get(), &TVscreen::channelClicked);
-    const auto last = [&] { return started.isEmpty() ? 0 : started.last().at(0).toInt(); };
+    QSignalSpy started(&f.session, &PlaybackSession::channelChanged);
+    const auto last = [&] { return started.isEmpty() ? 0 : f.session.channel().number; };
 
     f.key(Qt::Key_Down); // nothing played yet: the first channel
     EXPECT_EQ(last(), 1);

@@ -57,7 +57,7 @@ struct DialogFixture : ScreenFixture
         playback = new TVscreenPlayback(*screen, catalogue, pointer, rule, &statistics);
         dialog = std::make_unique<OpenFile>(playback->playback().openMedia(), dialogs, rule);
         screen->setOpenFileDialog(dialog.get());
-        QObject::connect(dialog.get(), &OpenFile::detached, screen->controls().Timer6, &QTimer::stop);
+        QObject::connect(dialog.get(), &OpenFile::detached, screen.get(), &TVscreen::detachOpenFileDialog);
         start();
     }
     ~DialogFixture() { dialog.reset(); }

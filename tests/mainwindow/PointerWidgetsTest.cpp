@@ -6,7 +6,7 @@
 
 #include "catalogue/ChannelCatalogue.h"
 #include "mainwindow/PointerState.h"
-#include "mainwindow/PointerWidgets.h"
+#include "mainwindow/TVscreenPointer.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
@@ -36,7 +36,7 @@ struct PointerFixture : ScreenFixture
     explicit PointerFixture(int channels = 0)
     {
         session.setVolumeLevel(50);
-        widgets = new PointerWidgets(*screen, pointer, LocaleRule{LocaleChinesePrc, markBig5});
+        widgets = new TVscreenPointer(*screen, pointer, LocaleRule{LocaleChinesePrc, markBig5});
         start();
         if (channels > 0) {
             screen->buildChannelButtons(layoutChannelButtons(parseChannels(channelRecords(channels)),
@@ -82,7 +82,7 @@ struct PointerFixture : ScreenFixture
     }
 
     PointerState pointer;
-    PointerWidgets *widgets = nullptr;
+    TVscreenPointer *widgets = nullptr;
 };
 
 } // namespace
@@ -134,10 +134,9 @@ TEST(PointerWidgets, DraggingTheThumbPastTheEndShowsTheLastButtons)
     f.release(thumb, {5, 5});
 
     // A click on the last button now reaches it.
-    QSignalSpy clicked(f.screen.get(), &TVscreen::channelClicked);
+    f.recordChannelStarts();
     f.click(f.screen->ChangeChannel(1000));
-    ASSERT_EQ(clicked.count(), 1);
-    EXPECT_EQ(clicked.at(0).at(0).toInt(), 1000);
+    EXPECT_EQ(f.channelsStarted, QList<int>{1000});
 }
 
 TEST(PointerWidgets, WheelOverTheListScrollsInsideTheTrack)
@@ -346,7 +345,7 @@ TEST(PointerWidgets, MuteToolTipByLocale)
         SCOPED_TRACE(locale);
         ScreenFixture f(locale);
         PointerState pointer;
-        new PointerWidgets(*f.screen, pointer, LocaleRule{locale, markBig5});
+        new TVscreenPointer(*f.screen, pointer, LocaleRule{locale, markBig5});
         f.start();
         const QString designed = f.screen->controls().volume->toolTip();
         f.TVPlayer.state = WmpControl::Playing;

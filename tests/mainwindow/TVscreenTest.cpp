@@ -394,22 +394,57 @@ TEST(TVscreenCommands, AFullScreenWindowKeepsItsLayoutAndTheImageBringsItBack)
     EXPECT_EQ(w.layout().TVPlayer, before.TVPlayer);
 }
 
-TEST(TVscreenCommands, PlainImagesRaiseSignals)
+TEST(TVscreenCommands, ButtonsRunTheCommandsOthersBind)
 {
     ScreenFixture f;
     f.start();
-    QSignalSpy play(f.screen.get(), &TVscreen::playClicked);
-    QSignalSpy stop(f.screen.get(), &TVscreen::stopClicked);
-    QSignalSpy help(f.screen.get(), &TVscreen::helpClicked);
-    QSignalSpy update(f.screen.get(), &TVscreen::updateListClicked);
-    f.click(f.screen->controls().tv_play);
-    f.click(f.screen->controls().tv_stop);
-    f.click(f.screen->controls().help);
-    f.click(f.screen->controls().Update_Tvlist);
-    EXPECT_EQ(play.count(), 1);
-    EXPECT_EQ(stop.count(), 1);
-    EXPECT_EQ(help.count(), 1);
-    EXPECT_EQ(update.count(), 1);
+    Commands &commands = f.screen->commands();
+    const TVscreenControls &c = f.screen->controls();
+    using Id = Commands::Id;
+    QObject binder;
+    QStringList ran;
+    const std::pair<QWidget *, Id> buttons[] = {
+        {c.tv_play, Id::Play}, {c.tv_stop, Id::Stop}, {c.volume, Id::Mute},
+        {c.help, Id::About},   {c.Update_Tvlist, Id::Update},
+    };
+    for (const auto &[button, id] : buttons)
+        commands.bind(id, &binder, [&ran, name = button->objectName()] { ran << name; });
+    for (const auto &[button, id] : buttons)
+        f.click(button);
+    EXPECT_EQ(ran, (QStringList{"tv_play", "tv_stop", "volume", "help", "Update_Tvlist"}));
+
+    // A command whose binder is gone does nothing; nor one nobody bound.
+    ran.clear();
+    {
+        QObject gone;
+        commands.bind(Id::Play, &gone, [&ran] { ran << "gone"; });
+    }
+    EXPECT_FALSE(commands.run(Id::Play));
+    f.click(c.tv_play);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_FALSE(commands.run(Id::NextChannel));
+}
+
+TEST(TVscreenCommands, TheWindowCarriesOutItsFrameCommands)
+{
+    ScreenFixture f;
+    f.start();
+    Commands &commands = f.screen->commands();
+    using Id = Commands::Id;
+    ASSERT_FALSE(f.screen->layout().expanded());
+    EXPECT_TRUE(commands.run(Id::PanelSwitch));
+    EXPECT_TRUE(f.screen->layout().expanded());
+    EXPECT_TRUE(commands.run(Id::Open));
+    EXPECT_TRUE(f.screen->OpenFile()->isVisible());
+    EXPECT_TRUE(commands.run(Id::Open));
+    EXPECT_FALSE(f.screen->OpenFile()->isVisible());
+    f.TVPlayer.state = WmpControl::Playing;
+    f.log.clear();
+    EXPECT_TRUE(commands.run(Id::Fit));
+    EXPECT_TRUE(commands.run(Id::FullScreen));
+    EXPECT_EQ(f.log, (QStringList{"TVPlayer.stretchToFit=true", "TVPlayer.fullScreen=true"}));
+    EXPECT_TRUE(commands.run(Id::Exit));
+    EXPECT_EQ(f.log.last(), "end");
 }
 
 // The open-media dialog's frame stands beside tv_open, its bottom level with
@@ -509,12 +544,11 @@ TEST(TVscreenChannels, BuildReplaceAndClick)
     EXPECT_FLOAT_EQ(w.layout().morechannel.rect.Top, 0);
     EXPECT_EQ(w.controls().morechannel->height(), twipsToPixels(7000));
 
-    // Clicking a channel in the expanded panel reports its index.
+    // Clicking a channel in the expanded panel runs the command of its number.
     f.click(w.controls().SwitchSkin);
-    QSignalSpy clicked(&w, &TVscreen::channelClicked);
+    f.recordChannelStarts();
     f.click(w.ChangeChannel(2));
-    ASSERT_EQ(clicked.count(), 1);
-    EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(f.channelsStarted, QList<int>{2});
 
     // A rebuild replaces the buttons; no height leaves the list's height.
     CatalogueLayout second;
@@ -565,10 +599,11 @@ TEST(TVscreenChannels, SubchannelClicks)
 
     f.click(w.controls().SwitchSkin);
     w.controls().subchannel[std::size_t(4)]->show();
-    QSignalSpy clicked(&w, &TVscreen::subchannelClicked);
+    QObject binder;
+    QList<int> selected;
+    w.commands().bindSource(&binder, [&selected](int i) { selected << i; });
     f.click(w.controls().subchannel[std::size_t(4)]);
-    ASSERT_EQ(clicked.count(), 1);
-    EXPECT_EQ(clicked.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(selected, QList<int>{4});
 
     w.setSwitchSkinVisible(false);
     EXPECT_FALSE(w.controls().SwitchSkin->isVisible());

@@ -87,6 +87,15 @@ struct ScreenFixture
     }
 
     QWindow *window() const { return screen->windowHandle(); }
+    // The channel command records the numbers it is run with from now on.
+    void recordChannelStarts()
+    {
+        screen->commands().bindChannel(screen.get(), [this](int k) {
+            channelsStarted << k;
+            return true;
+        });
+    }
+    QList<int> channelsStarted;
     // The speaker shows its muted picture.
     bool mutedPictureShown() const
     {

@@ -10,7 +10,7 @@
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/PointerState.h"
-#include "mainwindow/PointerWidgets.h"
+#include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "platform/FileDialogs.h"
@@ -117,10 +117,10 @@ struct PlayerWindow
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
         playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
-        pointerWidgets = new PointerWidgets(window, pointer, rule);
+        pointerWidgets = new TVscreenPointer(window, pointer, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
-        QObject::connect(openFile.get(), &OpenFile::detached, window.controls().Timer6, &QTimer::stop);
+        QObject::connect(openFile.get(), &OpenFile::detached, &window, &TVscreen::detachOpenFileDialog);
         session.setVolumeLevel(50);
         window.show();
         window.switchPanel();
@@ -218,7 +218,7 @@ struct PlayerWindow
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;
     TVscreenPlayback *playback = nullptr; // a child of the window
-    PointerWidgets *pointerWidgets = nullptr; // likewise
+    TVscreenPointer *pointerWidgets = nullptr; // likewise
     std::unique_ptr<OpenFile> openFile;   // goes before the window
 };
 

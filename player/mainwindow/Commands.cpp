@@ -1,0 +1,52 @@
+#include "mainwindow/Commands.h"
+
+namespace kestova {
+
+void Commands::bind(Id id, QObject *owner, std::function<void()> action)
+{
+    m_actions[std::size_t(id)] = {owner, std::move(action)};
+}
+
+bool Commands::run(Id id) const
+{
+    const std::function<void()> action = m_actions[std::size_t(id)].callable();
+    if (!action)
+        return false;
+    action();
+    return true;
+}
+
+void Commands::bindChannel(QObject *owner, std::function<bool(int)> start)
+{
+    m_channel = {owner, std::move(start)};
+}
+
+bool Commands::startChannel(int k) const
+{
+    const std::function<bool(int)> start = m_channel.callable();
+    return start && start(k);
+}
+
+void Commands::bindSource(QObject *owner, std::function<void(int)> select)
+{
+    m_source = {owner, std::move(select)};
+}
+
+void Commands::selectSource(int i) const
+{
+    if (const std::function<void(int)> select = m_source.callable())
+        select(i);
+}
+
+void Commands::bindVolume(QObject *owner, std::function<void(int)> set)
+{
+    m_volume = {owner, std::move(set)};
+}
+
+void Commands::setVolume(int level) const
+{
+    if (const std::function<void(int)> set = m_volume.callable())
+        set(level);
+}
+
+} // namespace kestova
