@@ -93,8 +93,9 @@ TEST_F(SourceFollowing, ThePressedButtonAndTheStatusLineAreThoseOfTheSourceThatP
                 << "without fail-over the first player keeps its list and plays its third item";
             // On its way the first player's status line said where it went
             // (the second's says it is connecting right after).
-            if (letter == "m")
+            if (letter == "m") {
                 EXPECT_TRUE(status.texts().contains("切换到选频3收看")) << status.dump();
+            }
         } else {
             EXPECT_EQ(w.info(), QString::fromUtf8(c.text));
         }
