@@ -4,6 +4,7 @@
 
 #include "catalogue/M3uPlaylist.h"
 #include "catalogue/M3uSourceOptions.h"
+#include "catalogue/M3uWriting.h"
 
 #include "platform/TextCodec.h"
 
@@ -305,4 +306,61 @@ TEST(SourceOptions, HeaderListsReadBackAsWritten)
     EXPECT_EQ(back->headers, (std::vector<HttpHeader>{{"Cookie", "k=v+w; z=1%"}, {"X-Name", u8("中文")}}));
     EXPECT_FALSE(readHeaderList(u"novalue").has_value());
     EXPECT_FALSE(readHeaderList(u"=x").has_value());
+}
+
+TEST(M3uKeptFields, AWrittenPlaylistReadsBackWithEveryField)
+{
+    const QByteArray list = QByteArray("#EXTM3U x-tvg-url=\"http://127.0.0.1:9/a.xml,http://127.0.0.1:9/b.xml.gz\"\n"
+                               "#EXTINF:-1 tvg-id=\"cctv1.cn\" tvg-name=\"CCTV1\" tvg-logo=\"http://127.0.0.1:9/1.png\" "
+                               "group-title=\"央视\" catchup=\"append\" catchup-days=\"7\" "
+                               "catchup-source='?b={utc}&title=\"x\"',CCTV-1 综合, HD\n"
+                               "#EXTVLCOPT:http-user-agent=") + Ua.toUtf8() + QByteArray("\n"
+                               "http://127.0.0.1:9/1.m3u8|Referer=http://127.0.0.1:9/&origin=http://127.0.0.1:9"
+                               "&Cookie=a%3D1%26b%3D2\n"
+                               "#EXTINF:-1 tvg-id=\"cctv1.cn\",CCTV-1 backup\n"
+                               "#KODIPROP:inputstream.adaptive.stream_headers=Origin=http://127.0.0.1:8&X-Id=%E4%B8%AD\n"
+                               "rtsp://127.0.0.1:9/1\n"
+                               "#EXTGRP:Radio\n"
+                               "#EXTINF:183,A song\nhttp://127.0.0.1:9/song.mp3\n"
+                               "#EXTINF:-1 tvg-name=\"By tvg-name\"\nhttp://127.0.0.1:9/named\n"
+                               "#EXTINF:-1,\nhttp://127.0.0.1:9/x/index.m3u8\n"
+                               "#EXTINF:-1,\nhttp://127.0.0.1:9/y/index.m3u8\n"
+                               "#EXTINF:-1 group-title='Say \"hi\"',Quoted\nhttp://127.0.0.1:9/q\n");
+    const M3uPlaylist first = read(list);
+    ASSERT_EQ(first.channels.size(), 6u);
+    const QByteArray written = writePlaylistM3u(first);
+    const M3uPlaylist again = read(written);
+    EXPECT_EQ(again.guideAddresses, first.guideAddresses);
+    ASSERT_EQ(again.channels.size(), first.channels.size()) << written.constData();
+    for (std::size_t i = 0; i < first.channels.size(); ++i) {
+        SCOPED_TRACE(first.channels[i].name.toStdString());
+        const M3uChannel &a = first.channels[i];
+        const M3uChannel &b = again.channels[i];
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.nameFromAddress, a.nameFromAddress);
+        EXPECT_EQ(b.tvgId, a.tvgId);
+        EXPECT_EQ(b.tvgName, a.tvgName);
+        EXPECT_EQ(b.tvgLogo, a.tvgLogo);
+        EXPECT_EQ(b.groupTitle, a.groupTitle);
+        EXPECT_EQ(b.catchup, a.catchup);
+        EXPECT_EQ(b.sources, a.sources);
+        EXPECT_EQ(b.flags, a.flags);
+    }
+    // What the test reads back is what it meant to write.
+    EXPECT_EQ(first.channels[0].sources[0].options.headerLines(),
+              QStringList({"origin: http://127.0.0.1:9", "Cookie: a=1&b=2"}));
+    EXPECT_EQ(first.channels[0].sources[1].options.headerLines(),
+              QStringList({"Origin: http://127.0.0.1:8", u8("X-Id: 中")}));
+    EXPECT_EQ(first.channels[1].groupTitle, "Radio");
+    EXPECT_EQ(first.channels[1].flags, "mf");
+    EXPECT_EQ(first.channels[5].groupTitle, "Say \"hi\"");
+    // Written again, the text is the same: nothing drifts.
+    EXPECT_EQ(writePlaylistM3u(again), written);
+    EXPECT_TRUE(written.startsWith("#EXTM3U x-tvg-url=\"http://127.0.0.1:9/a.xml,http://127.0.0.1:9/b.xml.gz\"\n"));
+    EXPECT_TRUE(written.contains("\n#EXTVLCOPT:http-user-agent=" + Ua.toUtf8() + "\n#EXTVLCOPT:http-referrer="
+                                 "http://127.0.0.1:9/\n#KODIPROP:inputstream.adaptive.stream_headers=origin="))
+        << written.constData();
+    EXPECT_TRUE(written.contains("\n#EXTINF:-1 group-title=\"Radio\" kestova-flags=\"m\",\n"
+                                 "http://127.0.0.1:9/x/index.m3u8\n"))
+        << written.constData();
 }
