@@ -20,11 +20,13 @@ struct HttpHeader
 };
 
 // The HTTP options of one source, each a header of the request. They map
-// one to one onto the engine's per-file options: userAgent onto
+// one to one onto libmpv's per-file options of loadfile: userAgent onto
 // "user-agent", referrer onto "referrer", headers onto "http-header-fields"
-// (headerLines(), one "Name: value" each). An empty field or list is
-// libmpv's default. Names and values are checked on the way in, so none can
-// forge a further header line.
+// (headerLines(), one "Name: value" each). Given as one option text, that
+// list separates its items by ',', so a ',' inside a line goes as "\,"
+// (user agents hold commas: the two fields are plain strings and need no
+// such care). An empty field or list is libmpv's default. Names and values
+// are checked on the way in, so none can forge a further header line.
 struct SourceOptions
 {
     QString userAgent;
