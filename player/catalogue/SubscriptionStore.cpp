@@ -184,9 +184,14 @@ SubscriptionAdd SubscriptionStore::add(const QString &origin, QByteArrayView tex
     }
     result.id = subscriptionId(kept);
     result.channels = int(read.playlist.channels.size());
-    if (!QDir().mkpath(m_folder)) {
-        result.error = QStringLiteral("cannot make the folder %1").arg(m_folder);
-        return result;
+    if (!QFileInfo::exists(m_folder)) {
+        // Playlist addresses often carry the user's account and password:
+        // the folder is the user's alone.
+        if (!QDir().mkpath(m_folder)
+            || !QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            result.error = QStringLiteral("cannot make the folder %1").arg(m_folder);
+            return result;
+        }
     }
 
     if (Subscription *existing = findMutable(result.id)) {

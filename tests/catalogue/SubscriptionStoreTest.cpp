@@ -143,6 +143,11 @@ TEST(SubscriptionStore, AddRenameReadAndRemove)
     EXPECT_EQ(news.channels, 2);
     const SubscriptionAdd music = store.add("http://127.0.0.1:9/music.m3u", Music, Monday.addSecs(60), " Songs ");
     ASSERT_TRUE(music.ok()) << music.error.toStdString();
+    // Addresses may carry the user's password: the folder is the user's alone.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                    | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(folder) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(folder).testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QStringList expectedFiles{news.id + ".json", news.id + ".m3u", music.id + ".json", music.id + ".m3u"};
     expectedFiles.sort();
     EXPECT_EQ(filesIn(folder), expectedFiles);
