@@ -4,8 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
-#include <QSet>
-#include <QStringList>
+#include <QList>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +21,20 @@ using CharacterPairs = std::vector<std::pair<char32_t, char32_t>>;
 // GB2312 character itself taken back to it. Where two simplified characters
 // share a traditional form, the first in GB2312 order (the more common one)
 // is kept.
+// The cells of a decoded text, one per line.
+std::vector<QStringView> cells(const QString &text)
+{
+    std::vector<QStringView> out;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        out.push_back(QStringView(text).sliced(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 CharacterPairs buildTraditionalToSimplified()
 {
     // One pair of bytes per character, a line break after each, so that the
@@ -35,24 +48,30 @@ CharacterPairs buildTraditionalToSimplified()
             gb += '\n';
         }
     }
-    const QStringList simplified = decodeText(gb, Charset::Gbk).split(u'\n');
-    const QStringList traditional = decodeText(GbToBig5Bytes(gb), Charset::Big5).split(u'\n');
+    const QString gbText = decodeText(gb, Charset::Gbk);
+    const QString big5Text = decodeText(GbToBig5Bytes(gb), Charset::Big5);
+    const std::vector<QStringView> simplified = cells(gbText);
+    const std::vector<QStringView> traditional = cells(big5Text);
     if (simplified.size() != traditional.size())
         return {};
 
-    QSet<QString> inGb2312;
-    for (const QString &s : simplified) {
+    std::vector<char16_t> inGb2312;
+    for (const QStringView s : simplified) {
         if (s.size() == 1)
-            inGb2312.insert(s);
+            inGb2312.push_back(s[0].unicode());
     }
+    std::sort(inGb2312.begin(), inGb2312.end());
     CharacterPairs pairs;
-    for (qsizetype i = 0; i < simplified.size(); ++i) {
-        const QString &s = simplified[i];
-        const QString &t = traditional[i];
-        // A cell without a Big5 counterpart holds the full-width space.
-        if (s.size() != 1 || t.size() != 1 || s == t || t == QStringView(u"\u3000") || inGb2312.contains(t))
+    for (std::size_t i = 0; i < simplified.size(); ++i) {
+        const QStringView s = simplified[i];
+        const QStringView t = traditional[i];
+        if (s.size() != 1 || t.size() != 1 || s == t)
             continue;
-        pairs.emplace_back(t[0].unicode(), s[0].unicode());
+        const char16_t form = t[0].unicode();
+        // A cell without a Big5 counterpart holds the full-width space.
+        if (form == u'\u3000' || std::binary_search(inGb2312.begin(), inGb2312.end(), form))
+            continue;
+        pairs.emplace_back(form, s[0].unicode());
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     pairs.erase(std::unique(pairs.begin(), pairs.end(),

@@ -284,9 +284,13 @@ TEST(PinyinTable, ReadsItsTextFormat)
                                            "noreading\n"
                                            "toolongsyllable 的\n"
                                            "hao 好\n")
-                                .toUtf8();
+                                .toUtf8()
+                           // Malformed bytes (a stray byte, an overlong form, a cut-off
+                           // character) are skipped, the characters around them kept.
+                           + QByteArray("ta \xff\xe4\xbb\x96\xc0\x80\xe5\xa1\n");
     const PinyinTable table = PinyinTable::fromText(text);
-    EXPECT_EQ(table.characterCount(), 3);
+    EXPECT_EQ(table.characterCount(), 4);
+    EXPECT_EQ(table.readingsText(U'他'), (QStringList{"ta"}));
     EXPECT_EQ(table.readingsText(U'重'), (QStringList{"zhong", "chong"}));
     EXPECT_EQ(table.readingsText(U'中'), (QStringList{"zhong"}));
     EXPECT_EQ(table.readingsText(U'好'), (QStringList{"hao"}));
