@@ -56,7 +56,8 @@ public:
 
     // The channels whose number or name match the text, best first (see
     // FilterRank). A text that folds to nothing (empty, spaces, punctuation
-    // only) matches every channel, in list order; no match gives nothing.
+    // only) matches every channel, in list order, as NamePrefix; no match
+    // gives nothing.
     std::vector<FilterMatch> rankedMatches(const QString &text) const;
     // The same, the channel numbers alone.
     std::vector<int> matches(const QString &text) const;
