@@ -18,7 +18,8 @@ union, in this order, of:
   kTGHZ2013    the readings of the common standard characters table.
 So a character read two ways in modern use keeps both: 重 gives zhong and
 chong, 长 zhang and chang, 行 xing, hang and heng. kHanyuPinyin is left out:
-it lists classical readings nobody types.
+it adds classical and rare readings (重 tong), which would only make the
+filter find names nobody meant.
 
 Readings are kept without tones, in lower case; u with diaeresis is written
 v (lv, nv, lve, nve: how pinyin keyboards spell it), and for those four the
