@@ -1,6 +1,8 @@
 #include "catalogue/M3uPlaylist.h"
 
 #include "catalogue/ChannelListFormat.h"
+#include "catalogue/M3uEntryLines.h"
+#include "catalogue/M3uSourceOptions.h"
 #include "catalogue/MediaTypeRules.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace kestova {
@@ -136,26 +139,22 @@ struct ExtInf
 {
     int line = 0;
     double duration = -1;
-    QHash<QString, QString> attributes; // keys in lower case
+    M3uAttributes attributes;
     QString title;
+
+    QString attribute(const char *name) const { return findAttribute(attributes, QLatin1StringView(name)); }
 };
 
-// "#EXTINF:<duration> key="value" key='value' key=value ...,<title>". The
-// title starts after the first comma outside quotes; a quote left open runs
-// to the end of the line.
+// "#EXTINF:<duration> key="value" key='value' key=value ...,<title>".
 ExtInf parseExtInf(const QString &line, int lineNumber)
 {
     ExtInf info;
     info.line = lineNumber;
-    const QString rest = line.mid(qsizetype(qstrlen("#EXTINF:")));
+    const QStringView rest = QStringView(line).mid(qsizetype(qstrlen("#EXTINF:")));
     qsizetype i = 0;
     const qsizetype n = rest.size();
-    const auto skipBlanks = [&] {
-        while (i < n && rest[i].isSpace())
-            ++i;
-    };
-
-    skipBlanks();
+    while (i < n && rest[i].isSpace())
+        ++i;
     const qsizetype durationStart = i;
     while (i < n && !rest[i].isSpace() && rest[i] != u',')
         ++i;
@@ -164,39 +163,9 @@ ExtInf parseExtInf(const QString &line, int lineNumber)
     if (numeric)
         info.duration = duration;
 
-    while (i < n) {
-        skipBlanks();
-        if (i >= n)
-            break;
-        if (rest[i] == u',') {
-            info.title = rest.mid(i + 1).trimmed();
-            return info;
-        }
-        const qsizetype keyStart = i;
-        while (i < n && !rest[i].isSpace() && rest[i] != u'=' && rest[i] != u',')
-            ++i;
-        const QString key = rest.mid(keyStart, i - keyStart).toLower();
-        if (i >= n || rest[i] != u'=')
-            continue; // a bare word: no attribute
-        ++i;
-        QString value;
-        if (i < n && (rest[i] == u'"' || rest[i] == u'\'')) {
-            const QChar quote = rest[i++];
-            const qsizetype valueStart = i;
-            while (i < n && rest[i] != quote)
-                ++i;
-            value = rest.mid(valueStart, i - valueStart);
-            if (i < n)
-                ++i; // the closing quote
-        } else {
-            const qsizetype valueStart = i;
-            while (i < n && !rest[i].isSpace() && rest[i] != u',')
-                ++i;
-            value = rest.mid(valueStart, i - valueStart);
-        }
-        if (!key.isEmpty() && !info.attributes.contains(key))
-            info.attributes.insert(key, value.trimmed());
-    }
+    M3uAttributeScan scan = scanM3uAttributes(rest.mid(i), true);
+    info.attributes = std::move(scan.attributes);
+    info.title = scan.title.value_or(QString());
     return info;
 }
 
@@ -217,14 +186,24 @@ QString shortened(const QString &text)
     return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
 }
 
+void addGuideAddresses(M3uPlaylist &playlist, const QStringList &addresses)
+{
+    for (const QString &address : addresses) {
+        if (!playlist.guideAddresses.contains(address))
+            playlist.guideAddresses.append(address);
+    }
+}
+
 class PlaylistBuilder
 {
 public:
-    void add(const std::optional<ExtInf> &info, const QString &source, int line)
+    // An entry: its #EXTINF line (none for a plain address line), its
+    // source, and the group an #EXTGRP line gave it.
+    void add(const std::optional<ExtInf> &info, ChannelSource source, const QString &extGroup, int line)
     {
         ++m_playlist.entries;
-        const QString tvgId = info ? info->attributes.value(QStringLiteral("tvg-id")) : QString();
-        const QString tvgName = info ? info->attributes.value(QStringLiteral("tvg-name")) : QString();
+        const QString tvgId = info ? info->attribute("tvg-id") : QString();
+        const QString tvgName = info ? info->attribute("tvg-name") : QString();
         const QString givenName = info && !info->title.isEmpty() ? info->title : tvgName;
 
         // Entries are one channel by id, else by a name the list gave;
@@ -236,9 +215,7 @@ public:
             key = QStringLiteral("name:") + givenName;
         if (!key.isEmpty()) {
             if (const auto found = m_byKey.constFind(key); found != m_byKey.constEnd()) {
-                QStringList &sources = m_playlist.channels[std::size_t(*found)].sources;
-                if (!sources.contains(source))
-                    sources.append(source);
+                addSource(m_playlist.channels[std::size_t(*found)], std::move(source));
                 return;
             }
             m_byKey.insert(key, int(m_playlist.channels.size()));
@@ -248,27 +225,48 @@ public:
         channel.line = info ? info->line : line;
         channel.tvgId = tvgId;
         channel.tvgName = tvgName;
-        if (info) {
-            channel.tvgLogo = info->attributes.value(QStringLiteral("tvg-logo"));
-            channel.groupTitle = info->attributes.value(QStringLiteral("group-title"));
-        }
-        channel.name = givenName.isEmpty() ? nameFromSource(source) : givenName;
-        channel.sources.append(source);
-        const QString flags = info ? info->attributes.value(QLatin1StringView(FlagsAttribute)) : QString();
+        if (info)
+            keepEntryDetails(*info, channel);
+        if (channel.groupTitle.isEmpty())
+            channel.groupTitle = extGroup;
+        channel.nameFromAddress = givenName.isEmpty();
+        channel.name = givenName.isEmpty() ? nameFromSource(source.address) : givenName;
+        const QString flags = info ? info->attribute(FlagsAttribute) : QString();
         if (isFlagsText(flags)) {
             channel.flags = flags;
         } else {
-            const QString type = classifyMediaType(source);
+            const QString type = classifyMediaType(source.address);
             channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
             if (info && info->duration > 0)
                 channel.flags += u'f';
         }
+        channel.sources.push_back(std::move(source));
         m_playlist.channels.push_back(std::move(channel));
     }
 
     M3uPlaylist &playlist() { return m_playlist; }
 
 private:
+    // Each address once: the first entry's options stay with it.
+    static void addSource(M3uChannel &channel, ChannelSource source)
+    {
+        const bool listed = std::any_of(channel.sources.begin(), channel.sources.end(),
+                                        [&](const ChannelSource &s) { return s.address == source.address; });
+        if (!listed)
+            channel.sources.push_back(std::move(source));
+    }
+
+    // What the first entry of a channel says about it besides its name.
+    static void keepEntryDetails(const ExtInf &info, M3uChannel &channel)
+    {
+        channel.tvgLogo = info.attribute("tvg-logo");
+        channel.groupTitle = info.attribute("group-title");
+        for (const M3uAttribute &attribute : info.attributes) {
+            if (isCatchupAttribute(attribute.name))
+                channel.catchup.push_back(attribute);
+        }
+    }
+
     M3uPlaylist m_playlist;
     QHash<QString, int> m_byKey;
 };
@@ -281,6 +279,7 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
     PlaylistBuilder builder;
     M3uRead result;
     std::optional<ExtInf> pending;
+    M3uEntryLines entryLines;
     bool seenContent = false;
 
     for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -297,8 +296,9 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
         seenContent = true;
 
         if (line.startsWith(u'#')) {
-            if (first && startsWithTag(line, "#EXTM3U")) {
-                builder.playlist().extended = true;
+            if (startsWithTag(line, "#EXTM3U")) {
+                builder.playlist().extended |= first;
+                addGuideAddresses(builder.playlist(), headerGuideAddresses(line));
             } else if (const char *tag = streamPlaylistTag(line)) {
                 result.error = lineError(lineNumber, QStringLiteral("%1 belongs to a stream's own playlist (HLS), "
                                                                     "which is played as media, not read as channels")
@@ -308,8 +308,10 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
                 if (pending)
                     ++builder.playlist().skippedEntries;
                 pending = parseExtInf(line, lineNumber);
+            } else {
+                // #EXTGRP and the option lines; #PLAYLIST and comments carry nothing.
+                entryLines.take(line);
             }
-            // #EXTGRP, #EXTVLCOPT, #PLAYLIST and comments carry nothing here.
             continue;
         }
         if (line.startsWith(u'<')) {
@@ -317,11 +319,14 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
                                                      .arg(shortened(line)));
             return result;
         }
-        const QString source = resolveEntry(line, location);
-        if (source.isEmpty())
+        const M3uAddressLine entry = splitAddressLine(line);
+        ChannelSource source;
+        source.address = resolveEntry(entry.address, location);
+        source.options = entryLines.takeOptions(pending ? pending->attributes : M3uAttributes(), entry.options);
+        if (source.address.isEmpty())
             ++builder.playlist().skippedEntries; // counted as an entry without a URL
         else
-            builder.add(pending, source, lineNumber);
+            builder.add(pending, std::move(source), entryLines.group(), lineNumber);
         pending.reset();
     }
     // A list cut off after an #EXTINF line.

@@ -30,7 +30,7 @@ void expectChannels(const M3uPlaylist &playlist, const std::vector<Expected> &ex
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(playlist.channels[i].name, expected[i].name);
-        EXPECT_EQ(playlist.channels[i].sources, expected[i].sources);
+        EXPECT_EQ(playlist.channels[i].addresses(), expected[i].sources);
         EXPECT_EQ(playlist.channels[i].flags, expected[i].flags);
     }
 }
