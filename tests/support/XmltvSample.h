@@ -8,12 +8,16 @@
 #include "guide/XmltvTime.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTimeZone>
 
 namespace kestova::test {
 
+// Each programme takes at least about 250 bytes: a file smaller than that
+// many programmes comes out larger than asked.
 struct SampleGuideShape
 {
     int channels = 1000;
@@ -43,6 +47,7 @@ struct SampleGuideFile
 inline SampleGuideFile writeSampleGuide(const QString &path, const SampleGuideShape &shape)
 {
     SampleGuideFile out;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return out;
@@ -90,10 +95,12 @@ inline SampleGuideFile writeSampleGuide(const QString &path, const SampleGuideSh
                 + id + "\">\n    <title lang=\"zh\">节目" + QByteArray::number(show)
                 + "</title>\n    <title lang=\"en\">Show " + QByteArray::number(show)
                 + "</title>\n    <desc lang=\"zh\">第" + QByteArray::number(h) + "集。";
-            const qint64 rest = share - p.size() - 40;
-            for (qint64 i = 0; i + filler.size() <= rest; i += filler.size())
+            const QByteArray end = "</desc>\n  </programme>\n";
+            while (p.size() + filler.size() + end.size() <= share)
                 p += filler;
-            p += "</desc>\n  </programme>\n";
+            if (p.size() + end.size() < share)
+                p += QByteArray(share - p.size() - end.size(), '.');
+            p += end;
             if (!broken && shape.breakAtBytes >= 0 && out.bytes >= shape.breakAtBytes) {
                 broken = true;
                 out.breakLine = lines + 1;
