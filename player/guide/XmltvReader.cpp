@@ -53,6 +53,13 @@ struct ChannelDraft
 
 enum class Field { None, DisplayName, Title, SubTitle, Description };
 
+// Where a programme falls against the kept window.
+enum class Placement {
+    Outside,    // wholly before or after it: only its start matters
+    OpenBefore, // before it without a stop: it may run into it
+    Inside,
+};
+
 } // namespace
 
 struct XmltvReader::Private
@@ -88,6 +95,7 @@ struct XmltvReader::Private
 
     // The <programme> being read.
     bool programmeUsable = false;
+    Placement placement = Placement::Inside;
     qint64 start = 0;
     qint64 stop = NoStop;
     QString programmeChannel;
@@ -131,6 +139,7 @@ struct XmltvReader::Private
     void endElement();
     void endChannel();
     void endProgramme();
+    Placement place(ChannelDraft &draft);
     void endField();
     void takeTexts(GuideProgramme &programme);
     ChannelDraft &draftFor(const QString &id);
@@ -238,9 +247,21 @@ void XmltvReader::Private::startElement()
             }
             start = *startTime;
             stop = *stopTime;
+            programmeChannel = programmeChannel.trimmed();
             if (programmeChannel.size() > options.maxIdChars) {
                 ++report.hugeFields;
                 programmeUsable = false;
+            } else if (programmeChannel.isEmpty()) {
+                ++report.unknownChannels;
+                programmeUsable = false;
+            } else {
+                // Known before its texts are read, which a programme outside
+                // the window does not need.
+                placement = place(draftFor(programmeChannel));
+                if (placement == Placement::Outside) {
+                    ++report.outsideWindow;
+                    programmeUsable = false;
+                }
             }
         } else if (name == u"channel") {
             top = Top::Channel;
@@ -360,27 +381,13 @@ QString XmltvReader::Private::intern(const QString &text)
     return text;
 }
 
-void XmltvReader::Private::endProgramme()
+Placement XmltvReader::Private::place(ChannelDraft &draft)
 {
-    if (!programmeUsable)
-        return;
-    if (title.isEmpty()) {
-        ++report.withoutTitle;
-        return;
-    }
-    const QString id = programmeChannel.trimmed();
-    if (id.isEmpty()) {
-        ++report.unknownChannels;
-        return;
-    }
-    ChannelDraft &draft = draftFor(id);
-
     // Everything that starts before the window or after it may end a
-    // programme without a stop; remember the nearest of each.
+    // programme without a stop; the nearest of each is remembered.
     if (start >= window.to) {
         draft.firstStartAfterWindow = std::min(draft.firstStartAfterWindow, start);
-        ++report.outsideWindow;
-        return;
+        return Placement::Outside;
     }
     if (start < window.from) {
         if (start > draft.latestStartBefore) {
@@ -391,22 +398,32 @@ void XmltvReader::Private::endProgramme()
                 ++report.outsideWindow;
             }
             draft.latestStartBefore = start;
-            if (stop == NoStop) {
-                draft.openBefore = GuideProgramme{start, NoStop, {}, {}, {}};
-                takeTexts(*draft.openBefore);
-                return;
-            }
+            if (stop == NoStop)
+                return Placement::OpenBefore;
         } else if (stop == NoStop) {
-            ++report.outsideWindow; // it ends where a later one starts, before the window
-            return;
+            return Placement::Outside; // it ends where a later one starts, before the window
         }
-        if (!window.overlaps(start, stop)) {
-            ++report.outsideWindow;
-            return;
-        }
+        if (!window.overlaps(start, stop))
+            return Placement::Outside;
     }
+    return Placement::Inside;
+}
+
+void XmltvReader::Private::endProgramme()
+{
+    if (!programmeUsable)
+        return;
+    if (title.isEmpty()) {
+        ++report.withoutTitle;
+        return;
+    }
+    ChannelDraft &draft = draftFor(programmeChannel);
     GuideProgramme programme{start, stop, {}, {}, {}};
     takeTexts(programme);
+    if (placement == Placement::OpenBefore) {
+        draft.openBefore = std::move(programme);
+        return;
+    }
     draft.anyWithoutStop |= stop == NoStop;
     draft.programmes.push_back(std::move(programme));
 }
