@@ -106,12 +106,14 @@ bool GuideInput::inflate(QByteArrayView bytes, const std::function<bool(QByteArr
         zs.next_out = reinterpret_cast<Bytef *>(m_inflater->out.data());
         zs.avail_out = uInt(m_inflater->out.size());
         const int rc = ::inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-            return fail(QStringLiteral("the compressed guide is damaged (%1)")
-                            .arg(QString::fromLatin1(zs.msg ? zs.msg : "zlib error")));
+        // What came out before a damaged spot is read first, however the
+        // input was split.
         const qsizetype made = m_inflater->out.size() - qsizetype(zs.avail_out);
         if (made > 0 && !pass(QByteArrayView(m_inflater->out.constData(), made), xml))
             return false;
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            return fail(QStringLiteral("the compressed guide is damaged (%1)")
+                            .arg(QString::fromLatin1(zs.msg ? zs.msg : "zlib error")));
         if (rc == Z_STREAM_END) {
             m_inflater->memberEnded = true;
             continue;

@@ -29,7 +29,7 @@ struct GuideReadError
 struct GuideReadReport
 {
     qint64 inputBytes = 0; // as read, compressed or not
-    qint64 xmlBytes = 0;   // the XML made of them
+    qint64 xmlBytes = 0;   // the XML made of them that was read
     bool compressed = false;
 
     int channels = 0;   // channels kept

@@ -124,14 +124,43 @@ struct XmltvReader::Private
         report.error.column = xml.columnNumber();
     }
 
+    // The XML goes to the reader in blocks of a fixed size at fixed places,
+    // whatever pieces it came in: the reader decodes what it is given at
+    // once and stops short of a badly encoded block, so what it keeps
+    // before such a block must not depend on how the network split it.
+    static constexpr qsizetype XmlBlockBytes = 16 * 1024;
+    QByteArray pending;
+
     bool takeXml(QByteArrayView bytes)
     {
-        if (documentEnded)
-            return true; // nothing past the end of <tv> is read
-        bytesWithoutToken += bytes.size();
-        xml.addData(bytes.toByteArray());
-        readTokens();
+        if (stopped || documentEnded)
+            return !stopped; // nothing past the end of <tv> is read
+        pending.append(bytes);
+        qsizetype at = 0;
+        while (pending.size() - at >= XmlBlockBytes && !stopped && !documentEnded) {
+            read(QByteArrayView(pending).sliced(at, XmlBlockBytes));
+            at += XmlBlockBytes;
+        }
+        pending.remove(0, at);
         return !stopped;
+    }
+
+    // The last block, shorter than the others.
+    void flush()
+    {
+        if (!pending.isEmpty() && !stopped && !documentEnded)
+            read(pending);
+        pending.clear();
+    }
+
+    qint64 xmlRead = 0; // handed to the XML reader
+
+    void read(QByteArrayView block)
+    {
+        xmlRead += block.size();
+        bytesWithoutToken += block.size();
+        xml.addData(block.toByteArray());
+        readTokens();
     }
 
     void readTokens();
@@ -514,6 +543,8 @@ bool XmltvReader::feed(QByteArrayView piece)
     if (d->stopped)
         return false;
     const bool decoded = d->input.decode(piece, [this](QByteArrayView xml) { return d->takeXml(xml); });
+    if (!decoded)
+        d->flush(); // what came before the damage is read first
     if (!decoded && !d->stopped)
         d->stopWith(d->input.xmlBytes() > d->options.maxXmlBytes ? GuideReadError::Kind::TooLarge
                                                                   : GuideReadError::Kind::BadCompression,
@@ -529,7 +560,9 @@ void XmltvReader::stop(GuideReadError::Kind kind, const QString &detail)
 GuideRead XmltvReader::finish()
 {
     if (!d->stopped) {
-        if (!d->input.finish([this](QByteArrayView xml) { return d->takeXml(xml); }) && !d->stopped)
+        const bool ended = d->input.finish([this](QByteArrayView xml) { return d->takeXml(xml); });
+        d->flush();
+        if (!ended && !d->stopped)
             d->stopWith(GuideReadError::Kind::BadCompression, d->input.error());
     }
     if (!d->stopped && !d->documentEnded)
@@ -539,7 +572,7 @@ GuideRead XmltvReader::finish()
     read.index = d->buildIndex();
     read.report = std::move(d->report);
     read.report.inputBytes = d->input.inputBytes();
-    read.report.xmlBytes = d->input.xmlBytes();
+    read.report.xmlBytes = d->xmlRead;
     read.report.compressed = d->input.compressed();
     return read;
 }

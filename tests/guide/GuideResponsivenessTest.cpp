@@ -1,7 +1,10 @@
 // A malformed 200 MB guide is read to its break while the UI thread stays
-// responsive: the event loop's lateness is sampled with a 1 ms timer the
-// whole time. A check of the probe itself shows that it does see a reading
-// done on the UI thread.
+// responsive, sampled the whole time with a precise 1 ms timer: between two
+// of its ticks the UI thread never computes for more than 50 ms (its own
+// processor time, which the machine's load cannot inflate), and is never
+// kept from its events for long in wall time either (waits on disk or
+// locks). A check of the probe itself shows that it sees a reading done on
+// the UI thread.
 #include "guide/GuideFile.h"
 #include "guide/GuideService.h"
 
@@ -18,16 +21,32 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
+
 using namespace kestova;
 using namespace kestova::test;
 
 namespace {
 
-// The longest the UI thread may be kept from its events.
-constexpr qint64 StallBoundMs = 50;
+// The longest the UI thread may compute without returning to its events.
+constexpr double BusyBoundMs = 50;
+// The longest it may be kept from them in wall time. A loaded machine
+// leaves a ready thread waiting for a processor now and then (an idle
+// probe alone saw 208 ms at a load average of 16 on this machine's two
+// cores), so this bound is generous; a reading on the UI thread holds it
+// for seconds.
+constexpr double WaitBoundMs = 1000;
 
-// How late the event loop runs a precise 1 ms timer: the longest gap
-// between two of its ticks, and how many gaps were over the bound.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// How the event loop keeps up with a precise 1 ms timer: for each gap
+// between two ticks, its wall time and the UI thread's processor time in
+// it.
 class LoopLatencyProbe
 {
 public:
@@ -41,6 +60,7 @@ public:
     {
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     // The time since the last tick counts too: the loop may be left
@@ -51,31 +71,37 @@ public:
         m_timer.stop();
     }
 
-    double longestMs() const { return double(m_longest) / 1e6; }
     int ticks() const { return m_ticks; }
-    int gapsOver(qint64 ms) const
+    double longestWaitMs() const { return double(m_longestWait) / 1e6; }
+    double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
+    int waitsOver(double ms) const
     {
-        return int(std::count_if(m_gaps.begin(), m_gaps.end(), [ms](qint64 g) { return g > ms * 1000000; }));
+        return int(std::count_if(m_waits.begin(), m_waits.end(), [ms](qint64 g) { return double(g) > ms * 1e6; }));
     }
 
 private:
     void tick()
     {
         const qint64 t = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         const qint64 gap = t - m_last;
-        m_last = t;
-        ++m_ticks;
-        m_longest = std::max(m_longest, gap);
+        m_longestWait = std::max(m_longestWait, gap);
+        m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
         if (gap > 10 * 1000000)
-            m_gaps.push_back(gap);
+            m_waits.push_back(gap);
+        m_last = t;
+        m_lastCpu = cpu;
+        ++m_ticks;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestWait = 0;
+    qint64 m_longestBusy = 0;
     int m_ticks = 0;
-    std::vector<qint64> m_gaps; // those over 10 ms
+    std::vector<qint64> m_waits; // gaps over 10 ms
 };
 
 // Runs the event loop (without the pauses of QTest::qWaitFor, which would
@@ -145,8 +171,10 @@ TEST(GuideResponsiveness, AMalformed200MbGuideEndsInAClearWordWhileTheWindowStay
     ASSERT_EQ(states.size(), 1);
     const GuideReadReport &report = states.first().report;
     const QString word = describeGuideRead(report);
-    std::printf("%s\nread in %lld ms; %d ticks, longest UI gap %.1f ms, %d over %lld ms\n", qPrintable(word), readMs,
-                probe.ticks(), probe.longestMs(), probe.gapsOver(StallBoundMs), StallBoundMs);
+    std::printf("%s\nread in %lld ms; %d ticks; the UI thread computed at most %.1f ms between two, "
+                "waited at most %.1f ms (%d waits over 50 ms)\n",
+                qPrintable(word), readMs, probe.ticks(), probe.longestBusyMs(), probe.longestWaitMs(),
+                probe.waitsOver(50));
     EXPECT_TRUE(states.first().read);
     EXPECT_EQ(report.error.kind, GuideReadError::Kind::NotXml) << word;
     EXPECT_EQ(report.error.line, sample.breakLine) << word;
@@ -156,29 +184,28 @@ TEST(GuideResponsiveness, AMalformed200MbGuideEndsInAClearWordWhileTheWindowStay
     EXPECT_EQ(service.guide()->programmeCount(), report.programmes);
     EXPECT_GE(report.xmlBytes, shape.breakAtBytes);
 
-    // Responsive throughout: the timer ran all along (at least once per
-    // bound on average, or the probe saw nothing), and never late by more
-    // than the bound.
-    EXPECT_GE(probe.ticks(), readMs / StallBoundMs);
-    EXPECT_EQ(probe.gapsOver(StallBoundMs), 0) << "longest gap " << probe.longestMs() << " ms";
+    // Responsive throughout: the timer ran all along (or the probe saw
+    // nothing), the UI thread never computed long, and never waited long.
+    EXPECT_GE(probe.ticks(), readMs / int(WaitBoundMs));
+    EXPECT_LT(probe.longestBusyMs(), BusyBoundMs);
+    EXPECT_LT(probe.longestWaitMs(), WaitBoundMs);
 }
 
 TEST(GuideResponsiveness, TheProbeSeesAReadingDoneOnTheUiThread)
 {
-    // The same reading on the UI thread, of a guide a tenth of the size:
-    // the probe must see the stall a worker thread avoids.
+    // The reading on the UI thread, of a guide a quarter of the size: the
+    // probe must see the stall a worker thread avoids.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SampleGuideShape shape;
     shape.firstDay = sampleStart();
-    shape.channels = 100;
+    shape.channels = 250;
     shape.days = 28;
-    shape.targetBytes = 20LL * 1024 * 1024;
+    shape.targetBytes = 50LL * 1024 * 1024;
     shape.window = GuideWindow::around(QDateTime::currentDateTime(), beijing());
     const QString path = dir.filePath("guide.xml");
     const SampleGuideFile sample = writeSampleGuide(path, shape);
     ASSERT_TRUE(sample.written);
-    ASSERT_LT(sample.bytes, 25LL * 1024 * 1024);
 
     LoopLatencyProbe probe;
     probe.start();
@@ -190,8 +217,9 @@ TEST(GuideResponsiveness, TheProbeSeesAReadingDoneOnTheUiThread)
     });
     ASSERT_TRUE(runUntil([&] { return done; }, 120000));
     probe.stop();
-    std::printf("on the UI thread: longest gap %.1f ms\n", probe.longestMs());
+    std::printf("on the UI thread: computed %.1f ms between two ticks, waited %.1f ms\n", probe.longestBusyMs(),
+                probe.longestWaitMs());
     EXPECT_TRUE(report.complete()) << describeGuideRead(report);
-    EXPECT_GE(probe.gapsOver(StallBoundMs), 1);
-    EXPECT_GT(probe.longestMs(), 4 * StallBoundMs);
+    EXPECT_GT(probe.longestBusyMs(), 4 * BusyBoundMs);
+    EXPECT_GT(probe.longestWaitMs(), 4 * BusyBoundMs);
 }

@@ -260,11 +260,11 @@ TEST(XmltvReader, ABrokenGuideEndsWithWhereItStoppedAndKeepsWhatCameBefore)
     // One text larger than any bound stops the read instead of being held
     // whole: the reader cannot skip what it has not yet seen end.
     const QByteArray endless = Head + good + "<programme start=\"20261213090000 +0800\" channel=\"a\"><desc>"
-        + QByteArray(64 * 1024, 'z');
+        + QByteArray(1024 * 1024, 'z');
     const GuideRead read = readGuideText(endless, 1024, smallTokens);
     EXPECT_EQ(read.report.error.kind, GuideReadError::Kind::FieldTooLarge) << describeGuideRead(read.report).toStdString();
     EXPECT_EQ(indexLines(read.index), kept);
-    EXPECT_LT(read.report.xmlBytes, 16 * 1024); // stopped soon after the bound, not at the end
+    EXPECT_LT(read.report.xmlBytes, 64 * 1024); // stopped soon after the bound, not at the end
 }
 
 TEST(XmltvReader, ReadsGuidesInOtherEncodingsAndConcatenatedGzip)
@@ -294,4 +294,32 @@ TEST(XmltvReader, ACompressedGuideThatUnfoldsBeyondTheBoundStops)
     const GuideRead read = readGuideText(packed, 4096, options);
     EXPECT_EQ(read.report.error.kind, GuideReadError::Kind::TooLarge) << describeGuideRead(read.report).toStdString();
     EXPECT_LE(read.report.xmlBytes, options.maxXmlBytes + 256 * 1024);
+}
+
+TEST(XmltvReader, ABadlyEncodedOrDamagedGuideReadsTheSameHoweverItArrives)
+{
+    // Enough programmes for several blocks of the XML reader, then bytes
+    // that are no UTF-8, or a gzip stream damaged half-way.
+    QByteArray body = channel("a");
+    for (int minute = 0; minute < 600; ++minute) {
+        const QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(0, 0), beijing()).addSecs(minute * 60);
+        body += programme(start.toString("yyyyMMddHHmmss").toLatin1() + " +0800", nullptr, "Minute");
+    }
+    QByteArray badBytes = guide(body);
+    badBytes.insert(badBytes.size() / 2, "<!-- \xff\xfe\xc3 -->");
+    QByteArray damaged = gzipped(guide(body));
+    for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 16; ++i)
+        damaged[i] = char(~damaged[i]);
+
+    for (const QByteArray &document : {badBytes, damaged}) {
+        const GuideRead whole = readGuideText(document);
+        EXPECT_FALSE(whole.report.complete());
+        EXPECT_GT(whole.report.programmes, 0) << describeGuideRead(whole.report);
+        EXPECT_LT(whole.report.programmes, 600);
+        for (const qsizetype pieces : {qsizetype(1), qsizetype(61), qsizetype(4096)}) {
+            const GuideRead split = readGuideText(document, pieces);
+            EXPECT_EQ(describeGuideRead(split.report), describeGuideRead(whole.report)) << pieces;
+            EXPECT_EQ(indexLines(split.index), indexLines(whole.index)) << pieces;
+        }
+    }
 }
