@@ -43,7 +43,6 @@ public:
         m_rank = INT_MAX;
     }
     bool isEmpty() const { return m_rank == INT_MAX; }
-    GuideScript script() const { return m_script; }
     QString &text() { return m_text; }
 
 private:

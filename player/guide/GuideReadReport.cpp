@@ -56,6 +56,7 @@ QString describeGuideRead(const GuideReadReport &r)
     add(r.duplicates, "repeated");
     add(r.badChannels, "channels without an id");
     add(r.hugeFields, "oversized texts");
+    add(r.overLimit, "beyond the most a guide may bring");
     if (!skipped.isEmpty())
         text += QStringLiteral("; skipped: ") + skipped.join(QStringLiteral(", "));
     return text;

@@ -44,14 +44,11 @@ struct GuideReadReport
     int withoutStop = 0;     // programmes without a stop and no later programme to end them
     int duplicates = 0;      // a channel's second programme at the same start
     int badChannels = 0;     // <channel> elements without an id
+    int overLimit = 0;       // channels and programmes beyond the most a guide may bring
 
     GuideReadError error;
 
     bool complete() const { return error.kind == GuideReadError::Kind::None; }
-    int skipped() const
-    {
-        return outsideWindow + badTimes + unknownChannels + withoutTitle + withoutStop + duplicates + badChannels;
-    }
 };
 
 // The report in a line for diagnostics, e.g. "read to its end: 12 channels,

@@ -171,7 +171,7 @@ struct XmltvReader::Private
     Placement place(ChannelDraft &draft);
     void endField();
     void takeTexts(GuideProgramme &programme);
-    ChannelDraft &draftFor(const QString &id);
+    ChannelDraft *draftFor(const QString &id);
     QString intern(const QString &text);
     qsizetype fieldBound() const;
     GuideIndex buildIndex();
@@ -286,8 +286,12 @@ void XmltvReader::Private::startElement()
             } else {
                 // Known before its texts are read, which a programme outside
                 // the window does not need.
-                placement = place(draftFor(programmeChannel));
-                if (placement == Placement::Outside) {
+                ChannelDraft *draft = draftFor(programmeChannel);
+                placement = draft ? place(*draft) : Placement::Outside;
+                if (!draft) {
+                    ++report.overLimit;
+                    programmeUsable = false;
+                } else if (placement == Placement::Outside) {
                     ++report.outsideWindow;
                     programmeUsable = false;
                 }
@@ -376,29 +380,35 @@ void XmltvReader::Private::endChannel()
         ++report.badChannels;
         return;
     }
-    ChannelDraft &draft = draftFor(id);
-    if (draft.declared)
+    ChannelDraft *draft = draftFor(id);
+    if (!draft) {
+        ++report.overLimit;
+        return;
+    }
+    if (draft->declared)
         return; // declared twice: the first declaration holds
-    draft.declared = true;
+    draft->declared = true;
     for (const QString &name : std::as_const(channelNames))
-        draft.displayNames << intern(name);
+        draft->displayNames << intern(name);
     declaredOrder << intern(id);
 }
 
-ChannelDraft &XmltvReader::Private::draftFor(const QString &id)
+ChannelDraft *XmltvReader::Private::draftFor(const QString &id)
 {
     if (lastDraft && id == lastDraftId)
-        return *lastDraft;
+        return lastDraft;
     // Drafts are never removed while reading, so the pointer stays valid
     // until the next insertion, which resets it.
     auto it = drafts.find(id);
     if (it == drafts.end()) {
+        if (drafts.size() >= options.maxChannels)
+            return nullptr;
         lastDraft = nullptr;
         it = drafts.insert(intern(id), ChannelDraft{});
     }
     lastDraftId = it.key();
     lastDraft = &it.value();
-    return *lastDraft;
+    return lastDraft;
 }
 
 QString XmltvReader::Private::intern(const QString &text)
@@ -446,7 +456,11 @@ void XmltvReader::Private::endProgramme()
         ++report.withoutTitle;
         return;
     }
-    ChannelDraft &draft = draftFor(programmeChannel);
+    ChannelDraft &draft = *draftFor(programmeChannel); // made at the start tag
+    if (qsizetype(draft.programmes.size()) >= options.maxProgrammesPerChannel) {
+        ++report.overLimit;
+        return;
+    }
     GuideProgramme programme{start, stop, {}, {}, {}};
     takeTexts(programme);
     if (placement == Placement::OpenBefore) {

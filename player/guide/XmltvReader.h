@@ -27,6 +27,12 @@ struct GuideReadOptions
     qsizetype maxTitleChars = 512;
     qsizetype maxDescriptionChars = 4096;
     int maxDisplayNames = 16;
+    // The most channels (declared, or named by programmes before their
+    // declaration) and the most programmes of one channel in the window:
+    // what a guide can make the program hold grows with the window, not
+    // with whatever a file repeats.
+    qsizetype maxChannels = 50000;
+    qsizetype maxProgrammesPerChannel = 5000;
     // A programme said to run longer than this has wrong times.
     qint64 maxProgrammeSeconds = 48 * 3600;
     // One piece of markup or text larger than this ends the read: the XML

@@ -206,6 +206,24 @@ TEST(XmltvReader, SkipsAndCountsWhatCannotBeUsed)
     EXPECT_EQ(r.xmlBytes, document.size());
 }
 
+TEST(XmltvReader, AGuideBringsNoMoreChannelsOrProgrammesThanTheBounds)
+{
+    GuideReadOptions options;
+    options.maxChannels = 2;
+    options.maxProgrammesPerChannel = 3;
+    QByteArray body = channel("a") + programme("20261213080000 +0800", "20261213090000 +0800", "Early", "b");
+    for (int hour = 10; hour < 15; ++hour)
+        body += programme(QByteArray::number(20261213000000LL + hour * 10000) + " +0800",
+                          QByteArray::number(20261213003000LL + hour * 10000).append(" +0800").constData(), "Hour");
+    body += channel("b") + channel("c") + programme("20261213080000 +0800", "20261213090000 +0800", "C", "c");
+    const GuideRead read = readGuideText(guide(body), 0, options);
+    EXPECT_TRUE(read.report.complete()) << describeGuideRead(read.report);
+    EXPECT_EQ(indexLines(read.index),
+              (QStringList{"a (Name): 12-13 10:00-10:30 Hour; 12-13 11:00-11:30 Hour; 12-13 12:00-12:30 Hour",
+                           "b (Name): 12-13 08:00-09:00 Early"}));
+    EXPECT_EQ(read.report.overLimit, 4); // two hours of "a", channel "c" and its programme
+}
+
 TEST(XmltvReader, ABrokenGuideEndsWithWhereItStoppedAndKeepsWhatCameBefore)
 {
     const QByteArray good = channel("a") + programme("20261213080000 +0800", "20261213090000 +0800", "Before");
