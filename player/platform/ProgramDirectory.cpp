@@ -74,6 +74,12 @@ QString userDataDirectory()
         + QStringLiteral("/Orvane/Kestova");
 }
 
+QString userCacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Orvane/Kestova");
+}
+
 QString programDirectory()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();

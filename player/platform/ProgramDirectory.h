@@ -23,6 +23,11 @@ QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir
 // location as the player names itself).
 QString userDataDirectory();
 
+// The player's per-user cache folder (<cache home>/Orvane/Kestova, its cache
+// location as the player names itself): what can be fetched again, such as
+// programme guides.
+QString userCacheDirectory();
+
 // Where the list update writes "tv.zqv" when the lists were read from
 // programDir: that folder while it is writable, otherwise the per-user
 // folder (created as needed). The rule above picks the per-user folder whenever the executable's
