@@ -4,12 +4,16 @@
 
 #include "EventCodes.h"
 
+#include <quorvel/DisplayText.h>
+
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QToolTip>
 
 namespace quorvel {
 
@@ -150,6 +154,17 @@ bool DravoButton::event(QEvent *event)
             Q_EMIT Click();
             return true;
         }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        // A host puts names from anywhere into the tooltip: they are shown
+        // as written, never taken for markup.
+        const QString tip = plainToolTip(toolTip());
+        if (tip.isEmpty()) {
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this, {}, toolTipDuration());
+        return true;
     }
     return QWidget::event(event);
 }

@@ -5,6 +5,7 @@
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
+#include "engine/PlaylistRedirects.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -40,6 +41,15 @@ namespace kestova {
 //                                  the log lines that trail the event count
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
+//   END_FILE redirect           -> the entry was a playlist; its entries play
+//                                  on, unless playlists nest deeper or were
+//                                  read more often since open() than
+//                                  PlaylistRedirects allows: then failed()
+//                                  (NotFound) and nothing more is read
+//   a network entry not loaded
+//     within openingLimitMs()   -> failed() (TimedOut): a stream's own
+//                                  playlist that leads back to itself keeps
+//                                  the engine opening for ever
 // Where video goes through a GL widget, a load waits (at most a second) for
 // the widget's render context, and a new render context (the widget was
 // made again) brings the video of the current file back.
@@ -65,6 +75,8 @@ public:
     // current medium, loads nothing and reports failed() (UnrecognisedFormat)
     // from the event loop; the result says whether the source was taken.
     bool open(const QString &source);
+    // How long a network entry may take from its start to being loaded.
+    int openingLimitMs() const;
     // Queues a source after the current one; refused sources are skipped.
     bool append(const QString &source);
     void clearQueue();
@@ -104,7 +116,7 @@ private:
     void onStartFile(qint64 entryId);
     void onFileLoaded();
     void onPlaybackRestart();
-    void onEndFile(int reason, int error, qint64 entryId);
+    void onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount);
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
@@ -144,6 +156,7 @@ private:
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
     MpvFailureWatch m_failures;
+    PlaylistRedirects m_redirects; // since the last open()
     QElapsedTimer m_clock;
     InputRateMeter m_inputRate;
 
@@ -152,6 +165,7 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
+    QTimer m_openingWait;
 };
 
 } // namespace kestova

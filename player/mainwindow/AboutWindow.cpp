@@ -1,6 +1,7 @@
 #include "mainwindow/AboutWindow.h"
 
 #include "mainwindow/AboutTexts.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 #include "widgets/LinkLabel.h"
@@ -31,6 +32,7 @@ constexpr TwipsRect Command1Rect{2100, 2520, 1200, 360};
 QLabel *makeLabel(QWidget *parent, const TwipsRect &rect, const QColor &colour, int pixelSize)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
@@ -101,9 +103,12 @@ About::~About() = default;
 void About::activate()
 {
     const AboutValues values = m_values ? m_values() : AboutValues{};
-    m_label5->setText(m_rule.convert(aboutVersionLine(values.programVersion, values.listVersion)));
+    // The version tag and the address come from the list file an update
+    // wrote: shown as written, never as markup, and bounded.
+    showPlainText(*m_label5,
+                  m_rule.convert(aboutVersionLine(values.programVersion, displayText(values.listVersion))));
     m_siteAddress = values.siteAddress;
-    m_label4->setText(values.siteAddress);
+    showPlainText(*m_label4, values.siteAddress);
 }
 
 void About::showEvent(QShowEvent *event)

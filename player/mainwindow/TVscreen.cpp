@@ -10,6 +10,7 @@
 #include "mainwindow/TopMostToggle.h"
 #include "mainwindow/VolumeDisplay.h"
 #include "mainwindow/WindowPlacement.h"
+#include "platform/DisplayText.h"
 #include "platform/QuorvelLibrary.h"
 #include "engine/RealControl.h"
 #include "platform/SettingsStore.h"
@@ -500,7 +501,8 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         auto *button = new quorvel::DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
-        button->setCaption(entry.caption);
+        // The button shows its tooltip as plain text itself.
+        button->setCaption(literalCaption(entry.caption));
         button->setToolTip(entry.toolTip);
         button->setTag(entry.tag);
         button->show();

@@ -28,6 +28,8 @@ void setTextColour(QWidget *w, const QColor &colour)
 QLabel *makeLabel(QWidget *parent, const QColor &colour, int pixelSize, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
+    // The window's labels show names and texts from lists: never markup.
+    label->setTextFormat(Qt::PlainText);
     setTextColour(label, colour);
     QFont font = label->font();
     font.setPixelSize(pixelSize);

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxQuestion.h"
 
+#include "platform/PlainTextWidgets.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -7,7 +9,8 @@ namespace kestova {
 
 bool MessageBoxQuestion::confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Ok | QMessageBox::Cancel, m_parent.data());
+    QMessageBox box(QMessageBox::Question, m_title, QString(), QMessageBox::Ok | QMessageBox::Cancel, m_parent.data());
+    setPlainMessage(box, text);
     const bool chinese = m_rule.isChinese();
     box.button(QMessageBox::Ok)->setText(chinese ? m_rule.convert(QStringLiteral("确定")) : QStringLiteral("OK"));
     box.button(QMessageBox::Cancel)->setText(chinese ? m_rule.convert(QStringLiteral("取消")) : QStringLiteral("Cancel"));

@@ -357,3 +357,26 @@ TEST(M3uExport, TheCatalogueComesBackAsTheSameChannels)
     };
     EXPECT_EQ(plan.channels, expected);
 }
+
+TEST(ChannelLists, TheScrambledListsChannelsComeFromElsewhere)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("av.txt"), toGbk(QString::fromUtf8(plainRecord(u8("本地台"), "/srv/clip.mp4"))));
+    writeFile(dir.filePath("tv.zqv"), scrambledFile(u8("远方|/etc/passwd|m##远方二|http://127.0.0.1:9/far|r")));
+
+    const ChannelLists lists = readChannelLists(dir.path());
+    const CatalogueLayout layout =
+        buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{}, lists.scrambledFrom);
+    ASSERT_EQ(layout.buttons.size(), 3u);
+    EXPECT_EQ(layout.buttons[0].origin, SourceOrigin::Own);
+    EXPECT_EQ(layout.buttons[1].origin, SourceOrigin::Elsewhere);
+    EXPECT_EQ(layout.buttons[2].origin, SourceOrigin::Elsewhere);
+
+    // Without the scrambled list, nothing comes from elsewhere.
+    QFile::remove(dir.filePath("tv.zqv"));
+    const ChannelLists own = readChannelLists(dir.path());
+    EXPECT_EQ(own.scrambledFrom, -1);
+    for (const ChannelButtonEntry &e :
+         buildCatalogue(own.recordText, LocaleRule{}, CatalogueFrame{}, own.scrambledFrom).buttons)
+        EXPECT_EQ(e.origin, SourceOrigin::Own);
+}
