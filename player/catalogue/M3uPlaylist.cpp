@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <optional>
@@ -25,12 +24,8 @@ constexpr const char *StreamPlaylistTags[] = {
 
 QString decodePlaylistText(QByteArrayView bytes)
 {
-    // Windows tools write UTF-16 with a byte-order mark; everything else is
-    // told apart as the plain list is.
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    // Told apart as the plain list is: Windows tools write UTF-16 with a
+    // byte-order mark, most others UTF-8, Chinese ones often GBK.
     return decodePlainListFile(bytes);
 }
 
