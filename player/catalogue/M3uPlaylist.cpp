@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace kestova {
@@ -104,6 +105,61 @@ QString resolveEntry(const QString &entry, const QString &location)
     if (entry.startsWith(u'/'))
         return entry;
     return QDir::cleanPath(QFileInfo(location).absolutePath() + u'/' + entry);
+}
+
+bool hasLetterOrDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A title that dresses a group heading rather than naming a channel:
+// "=====sudan=====", "----- News -----", "★★★ 体育 ★★★" (a run of three
+// or more of one symbol at its start or end).
+bool isDecorationTitle(const QString &title)
+{
+    const auto runAt = [&](qsizetype from, int step) {
+        const QChar first = title[from];
+        if (first.isLetterOrNumber() || first.isSpace())
+            return false;
+        int run = 0;
+        for (qsizetype i = from; i >= 0 && i < title.size() && title[i] == first; i += step)
+            ++run;
+        return run >= 3;
+    };
+    return !title.isEmpty() && (runAt(0, 1) || runAt(title.size() - 1, -1));
+}
+
+// The host of a network address as the name resolver takes it: letters,
+// digits, '.', '-', '_', and ':' inside an IPv6 address.
+bool isHostName(const QString &host)
+{
+    return !host.isEmpty() && std::all_of(host.cbegin(), host.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u':';
+    });
+}
+
+// Whether an entry's address leads anywhere. A network URL needs a host
+// (a multicast "udp://@:1234" a port); an address without a single letter
+// or digit ("-", "=====") is none; and a decoration title's relative
+// "address" (often the title again) is part of the decoration.
+bool isUsableAddress(const QString &line, const QString &source, const QString &title)
+{
+    if (!hasLetterOrDigit(line))
+        return false;
+    const bool relative = !hasScheme(line) && !isWindowsPath(line) && !line.startsWith(u'/');
+    if (relative && isDecorationTitle(title))
+        return false;
+    if (hasScheme(source) && !source.startsWith(QLatin1StringView("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        if (!url.isValid())
+            return false;
+        if (url.host().isEmpty()) {
+            const QString scheme = url.scheme().toLower();
+            return (scheme == u"udp" || scheme == u"rtp") && url.port() > 0;
+        }
+        return isHostName(url.host());
+    }
+    return true;
 }
 
 // For entries without a title: the file name without its extension, or the
@@ -313,7 +369,7 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
             return result;
         }
         const QString source = resolveEntry(line, location);
-        if (source.isEmpty())
+        if (source.isEmpty() || !isUsableAddress(line, source, pending ? pending->title : QString()))
             ++builder.playlist().skippedEntries; // counted as an entry without a URL
         else
             builder.add(pending, source, lineNumber);

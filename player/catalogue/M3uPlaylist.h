@@ -40,7 +40,10 @@ struct M3uPlaylist
 {
     std::vector<M3uChannel> channels;
     int entries = 0;        // entries with a URL
-    int skippedEntries = 0; // #EXTINF lines that no URL followed, and URLs that resolve to none
+    // #EXTINF lines that no URL followed, and addresses that lead nowhere:
+    // none once resolved, a network URL without a host, a line without a
+    // letter or digit, a decoration ("=====sudan=====") with no real address
+    int skippedEntries = 0;
     bool extended = false;  // the first line was #EXTM3U
 };
 
