@@ -162,6 +162,13 @@ bool isUsableAddress(const QString &line, const QString &source, const QString &
     return true;
 }
 
+// An HLS stream's address: its path ends in ".m3u8".
+bool isHlsAddress(const QString &source)
+{
+    const QString path = hasScheme(source) ? QUrl(source).path() : source;
+    return path.endsWith(QLatin1StringView(".m3u8"), Qt::CaseInsensitive);
+}
+
 // For entries without a title: the file name without its extension, or the
 // host of a URL that names no file.
 QString nameFromSource(const QString &source)
@@ -311,7 +318,9 @@ public:
         } else {
             const QString type = classifyMediaType(source);
             channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
-            if (info && info->duration > 0)
+            // A duration marks a file; an HLS address's own playlist says
+            // whether it is live, and most that lists give a duration are.
+            if (info && info->duration > 0 && !isHlsAddress(source))
                 channel.flags += u'f';
         }
         m_playlist.channels.push_back(std::move(channel));

@@ -31,7 +31,8 @@ struct M3uChannel
     QStringList sources; // URLs in file order, each once
     // The media letter of the first entry's URL by classifyMediaType ("m"
     // when no rule knows it), then "f" when that entry is a finite file
-    // (a positive #EXTINF duration); or the flags attribute as written.
+    // (a positive #EXTINF duration, except on an HLS ".m3u8" address, which
+    // is taken for live); or the flags attribute as written.
     QString flags;
     int line = 0; // where the channel's first entry starts
 };

@@ -138,7 +138,12 @@ TEST(M3uPlaylist, MediaLetterByTheOpenMediaRulesAndFiniteFiles)
                             "#EXTINF:123.5,Film\nhttp://127.0.0.1:9/film.rmvb\n"
                             "#EXTINF:abc,Odd duration\nhttp://127.0.0.1:9/odd.avi\n"
                             "#EXTINF:-1 kestova-flags=\"rb\",Kept flags\nhttp://127.0.0.1:9/kept.ts\n"
-                            "#EXTINF:-1 kestova-flags=\"x!\",Bad flags\nhttp://127.0.0.1:9/bad.rm\n";
+                            "#EXTINF:-1 kestova-flags=\"x!\",Bad flags\nhttp://127.0.0.1:9/bad.rm\n"
+                            // An HLS address is live whatever duration the list gives it.
+                            "#EXTINF:10,Hls live\nhttp://127.0.0.1:9/hls/index.m3u8?token=1\n"
+                            "#EXTINF:3600,Hls upper case\nhttp://127.0.0.1:9/LIVE.M3U8\n"
+                            "#EXTINF:5,Local hls\n/srv/hls/live.m3u8\n"
+                            "#EXTINF:60,Not hls\nhttp://127.0.0.1:9/clip.m3u8.mp4\n";
     expectChannels(read(list), {{"Live", {"http://127.0.0.1:9/live.ts"}, "m"},
                                 {"Camera", {"rtsp://127.0.0.1:9/cam"}, "r"},
                                 {"Radio", {"mms://127.0.0.1:9/radio"}, "m"},
@@ -146,7 +151,11 @@ TEST(M3uPlaylist, MediaLetterByTheOpenMediaRulesAndFiniteFiles)
                                 {"Film", {"http://127.0.0.1:9/film.rmvb"}, "rf"},
                                 {"Odd duration", {"http://127.0.0.1:9/odd.avi"}, "m"},
                                 {"Kept flags", {"http://127.0.0.1:9/kept.ts"}, "rb"},
-                                {"Bad flags", {"http://127.0.0.1:9/bad.rm"}, "r"}});
+                                {"Bad flags", {"http://127.0.0.1:9/bad.rm"}, "r"},
+                                {"Hls live", {"http://127.0.0.1:9/hls/index.m3u8?token=1"}, "m"},
+                                {"Hls upper case", {"http://127.0.0.1:9/LIVE.M3U8"}, "m"},
+                                {"Local hls", {"/srv/hls/live.m3u8"}, "m"},
+                                {"Not hls", {"http://127.0.0.1:9/clip.m3u8.mp4"}, "mf"}});
 }
 
 TEST(M3uPlaylist, PlainUrlListsAndRelativeEntries)
