@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace kestova {
 namespace {
@@ -95,6 +96,12 @@ About::About(std::function<AboutValues()> values, UrlOpener &opener, LocaleRule 
     connect(m_label4, &LinkLabel::Click, this, [this] { m_opener.openUrl(QUrl(m_siteAddress)); });
     connect(m_label3, &LinkLabel::Click, this, [this] { m_opener.openUrl(contactMailUrl()); });
     connect(m_command1, &quorvel::DravoButton::Click, this, &QWidget::close);
+    // Esc and Enter close the window as 确定 does, wherever the focus is.
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
+                                   QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     activate();
 }
 

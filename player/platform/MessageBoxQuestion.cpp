@@ -14,7 +14,8 @@ bool MessageBoxQuestion::confirm(const QString &text)
     const bool chinese = m_rule.isChinese();
     box.button(QMessageBox::Ok)->setText(chinese ? m_rule.convert(QStringLiteral("确定")) : QStringLiteral("OK"));
     box.button(QMessageBox::Cancel)->setText(chinese ? m_rule.convert(QStringLiteral("取消")) : QStringLiteral("Cancel"));
-    box.setDefaultButton(QMessageBox::Cancel);
+    // The question follows what the user just asked for: Enter says yes.
+    box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }

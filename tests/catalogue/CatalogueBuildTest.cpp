@@ -1,5 +1,6 @@
 #include "catalogue/ChannelCatalogue.h"
 #include "platform/DisplayText.h"
+#include "platform/GB2BIG5.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,28 @@ TEST(CatalogueBuild, CaptionsAndTooltipsFollowTheLocale)
         EXPECT_EQ(cat.buttons[6].toolTip, c.toolTip) << std::hex << c.locale;
         EXPECT_EQ(cat.buttons[6].tag, "u7");
         EXPECT_EQ(cat.buttons[6].flags, "m");
+    }
+}
+
+TEST(CatalogueBuild, NamesOfImportedTaiwanListsShowOnBothChineseSystems)
+{
+    // Names that hold traditional characters already: the Taiwan system
+    // converts only what the GB2312 table covers.
+    const QString text = QString::fromUtf8("大愛1|u1|m##年代新聞台|u2|m##凤凰卫视|u3|m");
+    const struct {
+        std::uint32_t locale;
+        const char *captions[3];
+    } cases[] = {
+        {LocaleChinesePrc, {"大愛1", "年代新聞台", "凤凰卫视"}},
+        {LocaleChineseTaiwan, {"大愛1", "年代新聞臺", "鳳凰衛視"}},
+    };
+    for (const auto &c : cases) {
+        const CatalogueLayout cat = buildCatalogue(text, LocaleRule{c.locale, GbToBig5}, kFrame);
+        ASSERT_EQ(cat.buttons.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(cat.buttons[i].caption, QString::fromUtf8(c.captions[i])) << std::hex << c.locale;
+            EXPECT_EQ(cat.buttons[i].toolTip, QStringLiteral("No.%1 ").arg(i + 1) + QString::fromUtf8(c.captions[i]));
+        }
     }
 }
 

@@ -216,6 +216,23 @@ TEST(AboutWindow, ShowsTheVersionsAndOpensItsLinksThroughTheDesktop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
 }
 
+TEST(AboutWindow, EscAndEnterCloseIt)
+{
+    RecordingOpener opener;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QPointer<About> about = new About([] { return AboutValues{"6.2", "v1", "http://www.kestova.example"}; },
+                                          opener, LocaleRule{LocaleChinesePrc, {}});
+        about->show();
+        about->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
+        // Also with the focus on 确定, which takes keys of its own.
+        about->Command1()->setFocus();
+        QTest::keyClick(about->windowHandle(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000)) << key;
+        delete about.data();
+    }
+}
+
 TEST(AboutWindow, ATaiwanSystemShowsTheConvertedTexts)
 {
     RecordingOpener opener;
