@@ -296,7 +296,7 @@ public:
             channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
             // A duration marks a file; an HLS address's own playlist says
             // whether it is live, and most that lists give a duration are.
-            if (info && info->duration > 0 && !isHlsAddress(source))
+            if (info && info->duration > 0 && !isHlsAddress(source.address))
                 channel.flags += u'f';
         }
         channel.sources.push_back(std::move(source));
