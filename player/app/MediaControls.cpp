@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueService.h"
 #include "engine/MediaSourcePolicy.h"
 #include "mainwindow/Commands.h"
+#include "platform/DisplayText.h"
 #include "playback/PlaybackSession.h"
 
 #include <QWidget>
@@ -64,11 +65,11 @@ bool MediaControls::videoPlaying() const
 QString MediaControls::title() const
 {
     const Channel &channel = m_parts.session.channel();
-    // An opened input's file name; the list's own name for a channel, as it
-    // is, whatever the locale.
-    if (channel.origin == ChannelOrigin::OpenedByHand)
-        return mediaTitle(channel.sources.value(0));
-    return channel.name;
+    // An opened input's file name; the list's own name for a channel, as
+    // the window shows it, whatever the locale.
+    if (!channel.listed())
+        return displayText(mediaTitle(channel.sources.value(0)));
+    return channel.displayName();
 }
 
 QString MediaControls::trackId() const
@@ -76,7 +77,7 @@ QString MediaControls::trackId() const
     const Channel &channel = m_parts.session.channel();
     if (title().isEmpty())
         return QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-    if (channel.origin == ChannelOrigin::MakersList)
+    if (channel.listed())
         return QStringLiteral("/org/kestova/Kestova/channel/%1").arg(channel.number);
     return QStringLiteral("/org/kestova/Kestova/opened");
 }
@@ -129,7 +130,9 @@ void MediaControls::previous()
 
 void MediaControls::setVolume(double volume)
 {
-    if (!std::isfinite(volume))
+    // Infinities are the ends of the scale, as any value beyond them; a
+    // value that is no number leaves the volume as it is.
+    if (std::isnan(volume))
         return;
     m_parts.commands.setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
 }

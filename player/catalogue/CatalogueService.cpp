@@ -25,7 +25,7 @@ void CatalogueService::reload()
     const ChannelLists lists = readChannelLists(m_programDirectory);
     ChannelCatalogue catalogue;
     if (lists.usable) {
-        catalogue.setChannels(parseChannels(lists.recordText));
+        catalogue.setChannels(parseChannels(lists.recordText, lists.scrambledFrom));
         catalogue.setListSettings(
             {lists.versionTag, lists.siteAddress, lists.updateAddress, lists.reserved4, lists.reserved5});
     }

@@ -1,6 +1,7 @@
 #include "catalogue/Channel.h"
 
 #include "catalogue/CatalogueLog.h"
+#include "platform/DisplayText.h"
 
 namespace kestova {
 
@@ -9,7 +10,17 @@ QStringList splitChannelSources(const QString &field)
     return field.split(QStringLiteral("@@"), Qt::KeepEmptyParts);
 }
 
-std::vector<Channel> parseChannels(const QString &recordText)
+QString Channel::displayName() const
+{
+    return displayText(name);
+}
+
+SourceOrigin sourceOrigin(const Channel &channel)
+{
+    return channel.origin == ChannelOrigin::MakersList ? SourceOrigin::Elsewhere : SourceOrigin::Own;
+}
+
+std::vector<Channel> parseChannels(const QString &recordText, qsizetype makersFrom)
 {
     std::vector<Channel> channels;
     if (recordText.isEmpty())
@@ -22,6 +33,7 @@ std::vector<Channel> parseChannels(const QString &recordText)
         if (end < 0)
             end = text.size();
         const QStringView record = text.sliced(start, end - start);
+        const bool makers = makersFrom >= 0 && start >= makersFrom;
         start = end + 2;
         const QList<QStringView> fields = record.split(u'|');
         // An empty record (from a doubled or trailing "##") or one without
@@ -36,6 +48,7 @@ std::vector<Channel> parseChannels(const QString &recordText)
         channel.name = fields.at(0).toString();
         channel.sources = splitChannelSources(fields.at(1).toString());
         channel.flags = fields.at(2).toString();
+        channel.origin = makers ? ChannelOrigin::MakersList : ChannelOrigin::OwnList;
         channels.push_back(std::move(channel));
     }
     qCDebug(lcCatalogue) << channels.size() << "channels read";
@@ -44,7 +57,7 @@ std::vector<Channel> parseChannels(const QString &recordText)
 
 QString channelCaption(const Channel &channel, const LocaleRule &rule)
 {
-    return rule.isChinese() ? rule.convert(channel.name) : QString::number(channel.number);
+    return rule.isChinese() ? rule.convert(channel.displayName()) : QString::number(channel.number);
 }
 
 } // namespace kestova

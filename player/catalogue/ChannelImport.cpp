@@ -22,7 +22,7 @@ ImportPlan planImport(const M3uPlaylist &playlist, const std::vector<PlainListCh
         PlainListChannel record;
         record.name = plainListName(channel.name, encoding);
         record.flags = channel.flags;
-        for (const QString &source : channel.sources) {
+        for (const QString &source : channel.addresses()) {
             const auto written = plainListSource(source, encoding);
             if (!written) {
                 ++plan.sourcesLeftOut;

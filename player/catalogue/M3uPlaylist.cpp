@@ -1,15 +1,17 @@
 #include "catalogue/M3uPlaylist.h"
 
 #include "catalogue/ChannelListFormat.h"
+#include "catalogue/M3uEntryLines.h"
+#include "catalogue/M3uSourceOptions.h"
 #include "catalogue/MediaTypeRules.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace kestova {
@@ -25,12 +27,8 @@ constexpr const char *StreamPlaylistTags[] = {
 
 QString decodePlaylistText(QByteArrayView bytes)
 {
-    // Windows tools write UTF-16 with a byte-order mark; everything else is
-    // told apart as the plain list is.
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    // Told apart as the plain list is: Windows tools write UTF-16 with a
+    // byte-order mark, most others UTF-8, Chinese ones often GBK.
     return decodePlainListFile(bytes);
 }
 
@@ -111,6 +109,68 @@ QString resolveEntry(const QString &entry, const QString &location)
     return QDir::cleanPath(QFileInfo(location).absolutePath() + u'/' + entry);
 }
 
+bool hasLetterOrDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A title that dresses a group heading rather than naming a channel:
+// "=====sudan=====", "----- News -----", "★★★ 体育 ★★★" (a run of three
+// or more of one symbol at its start or end).
+bool isDecorationTitle(const QString &title)
+{
+    const auto runAt = [&](qsizetype from, int step) {
+        const QChar first = title[from];
+        if (first.isLetterOrNumber() || first.isSpace())
+            return false;
+        int run = 0;
+        for (qsizetype i = from; i >= 0 && i < title.size() && title[i] == first; i += step)
+            ++run;
+        return run >= 3;
+    };
+    return !title.isEmpty() && (runAt(0, 1) || runAt(title.size() - 1, -1));
+}
+
+// The host of a network address as the name resolver takes it: letters,
+// digits, '.', '-', '_', and ':' inside an IPv6 address.
+bool isHostName(const QString &host)
+{
+    return !host.isEmpty() && std::all_of(host.cbegin(), host.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u':';
+    });
+}
+
+// Whether an entry's address leads anywhere. A network URL needs a host
+// (a multicast "udp://@:1234" a port); an address without a single letter
+// or digit ("-", "=====") is none; and a decoration title's relative
+// "address" (often the title again) is part of the decoration.
+bool isUsableAddress(const QString &line, const QString &source, const QString &title)
+{
+    if (!hasLetterOrDigit(line))
+        return false;
+    const bool relative = !hasScheme(line) && !isWindowsPath(line) && !line.startsWith(u'/');
+    if (relative && isDecorationTitle(title))
+        return false;
+    if (hasScheme(source) && !source.startsWith(QLatin1StringView("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        if (!url.isValid())
+            return false;
+        if (url.host().isEmpty()) {
+            const QString scheme = url.scheme().toLower();
+            return (scheme == u"udp" || scheme == u"rtp") && url.port() > 0;
+        }
+        return isHostName(url.host());
+    }
+    return true;
+}
+
+// An HLS stream's address: its path ends in ".m3u8".
+bool isHlsAddress(const QString &source)
+{
+    const QString path = hasScheme(source) ? QUrl(source).path() : source;
+    return path.endsWith(QLatin1StringView(".m3u8"), Qt::CaseInsensitive);
+}
+
 // For entries without a title: the file name without its extension, or the
 // host of a URL that names no file.
 QString nameFromSource(const QString &source)
@@ -136,26 +196,22 @@ struct ExtInf
 {
     int line = 0;
     double duration = -1;
-    QHash<QString, QString> attributes; // keys in lower case
+    M3uAttributes attributes;
     QString title;
+
+    QString attribute(const char *name) const { return findAttribute(attributes, QLatin1StringView(name)); }
 };
 
-// "#EXTINF:<duration> key="value" key='value' key=value ...,<title>". The
-// title starts after the first comma outside quotes; a quote left open runs
-// to the end of the line.
+// "#EXTINF:<duration> key="value" key='value' key=value ...,<title>".
 ExtInf parseExtInf(const QString &line, int lineNumber)
 {
     ExtInf info;
     info.line = lineNumber;
-    const QString rest = line.mid(qsizetype(qstrlen("#EXTINF:")));
+    const QStringView rest = QStringView(line).mid(qsizetype(qstrlen("#EXTINF:")));
     qsizetype i = 0;
     const qsizetype n = rest.size();
-    const auto skipBlanks = [&] {
-        while (i < n && rest[i].isSpace())
-            ++i;
-    };
-
-    skipBlanks();
+    while (i < n && rest[i].isSpace())
+        ++i;
     const qsizetype durationStart = i;
     while (i < n && !rest[i].isSpace() && rest[i] != u',')
         ++i;
@@ -164,39 +220,9 @@ ExtInf parseExtInf(const QString &line, int lineNumber)
     if (numeric)
         info.duration = duration;
 
-    while (i < n) {
-        skipBlanks();
-        if (i >= n)
-            break;
-        if (rest[i] == u',') {
-            info.title = rest.mid(i + 1).trimmed();
-            return info;
-        }
-        const qsizetype keyStart = i;
-        while (i < n && !rest[i].isSpace() && rest[i] != u'=' && rest[i] != u',')
-            ++i;
-        const QString key = rest.mid(keyStart, i - keyStart).toLower();
-        if (i >= n || rest[i] != u'=')
-            continue; // a bare word: no attribute
-        ++i;
-        QString value;
-        if (i < n && (rest[i] == u'"' || rest[i] == u'\'')) {
-            const QChar quote = rest[i++];
-            const qsizetype valueStart = i;
-            while (i < n && rest[i] != quote)
-                ++i;
-            value = rest.mid(valueStart, i - valueStart);
-            if (i < n)
-                ++i; // the closing quote
-        } else {
-            const qsizetype valueStart = i;
-            while (i < n && !rest[i].isSpace() && rest[i] != u',')
-                ++i;
-            value = rest.mid(valueStart, i - valueStart);
-        }
-        if (!key.isEmpty() && !info.attributes.contains(key))
-            info.attributes.insert(key, value.trimmed());
-    }
+    M3uAttributeScan scan = scanM3uAttributes(rest.mid(i), true);
+    info.attributes = std::move(scan.attributes);
+    info.title = scan.title.value_or(QString());
     return info;
 }
 
@@ -217,14 +243,24 @@ QString shortened(const QString &text)
     return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
 }
 
+void addGuideAddresses(M3uPlaylist &playlist, const QStringList &addresses)
+{
+    for (const QString &address : addresses) {
+        if (!playlist.guideAddresses.contains(address))
+            playlist.guideAddresses.append(address);
+    }
+}
+
 class PlaylistBuilder
 {
 public:
-    void add(const std::optional<ExtInf> &info, const QString &source, int line)
+    // An entry: its #EXTINF line (none for a plain address line), its
+    // source, and the group an #EXTGRP line gave it.
+    void add(const std::optional<ExtInf> &info, ChannelSource source, const QString &extGroup, int line)
     {
         ++m_playlist.entries;
-        const QString tvgId = info ? info->attributes.value(QStringLiteral("tvg-id")) : QString();
-        const QString tvgName = info ? info->attributes.value(QStringLiteral("tvg-name")) : QString();
+        const QString tvgId = info ? info->attribute("tvg-id") : QString();
+        const QString tvgName = info ? info->attribute("tvg-name") : QString();
         const QString givenName = info && !info->title.isEmpty() ? info->title : tvgName;
 
         // Entries are one channel by id, else by a name the list gave;
@@ -236,9 +272,7 @@ public:
             key = QStringLiteral("name:") + givenName;
         if (!key.isEmpty()) {
             if (const auto found = m_byKey.constFind(key); found != m_byKey.constEnd()) {
-                QStringList &sources = m_playlist.channels[std::size_t(*found)].sources;
-                if (!sources.contains(source))
-                    sources.append(source);
+                addSource(m_playlist.channels[std::size_t(*found)], std::move(source));
                 return;
             }
             m_byKey.insert(key, int(m_playlist.channels.size()));
@@ -248,27 +282,50 @@ public:
         channel.line = info ? info->line : line;
         channel.tvgId = tvgId;
         channel.tvgName = tvgName;
-        if (info) {
-            channel.tvgLogo = info->attributes.value(QStringLiteral("tvg-logo"));
-            channel.groupTitle = info->attributes.value(QStringLiteral("group-title"));
-        }
-        channel.name = givenName.isEmpty() ? nameFromSource(source) : givenName;
-        channel.sources.append(source);
-        const QString flags = info ? info->attributes.value(QLatin1StringView(FlagsAttribute)) : QString();
+        if (info)
+            keepEntryDetails(*info, channel);
+        if (channel.groupTitle.isEmpty())
+            channel.groupTitle = extGroup;
+        channel.nameFromAddress = givenName.isEmpty();
+        channel.name = givenName.isEmpty() ? nameFromSource(source.address) : givenName;
+        const QString flags = info ? info->attribute(FlagsAttribute) : QString();
         if (isFlagsText(flags)) {
             channel.flags = flags;
         } else {
-            const QString type = classifyMediaType(source);
+            const QString type = classifyMediaType(source.address);
             channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
-            if (info && info->duration > 0)
+            // A duration marks a file; an HLS address's own playlist says
+            // whether it is live, and most that lists give a duration are.
+            if (info && info->duration > 0 && !isHlsAddress(source.address))
                 channel.flags += u'f';
         }
+        channel.sources.push_back(std::move(source));
         m_playlist.channels.push_back(std::move(channel));
     }
 
     M3uPlaylist &playlist() { return m_playlist; }
 
 private:
+    // Each address once: the first entry's options stay with it.
+    static void addSource(M3uChannel &channel, ChannelSource source)
+    {
+        const bool listed = std::any_of(channel.sources.begin(), channel.sources.end(),
+                                        [&](const ChannelSource &s) { return s.address == source.address; });
+        if (!listed)
+            channel.sources.push_back(std::move(source));
+    }
+
+    // What the first entry of a channel says about it besides its name.
+    static void keepEntryDetails(const ExtInf &info, M3uChannel &channel)
+    {
+        channel.tvgLogo = info.attribute("tvg-logo");
+        channel.groupTitle = info.attribute("group-title");
+        for (const M3uAttribute &attribute : info.attributes) {
+            if (isCatchupAttribute(attribute.name))
+                channel.catchup.push_back(attribute);
+        }
+    }
+
     M3uPlaylist m_playlist;
     QHash<QString, int> m_byKey;
 };
@@ -281,6 +338,7 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
     PlaylistBuilder builder;
     M3uRead result;
     std::optional<ExtInf> pending;
+    M3uEntryLines entryLines;
     bool seenContent = false;
 
     for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -297,8 +355,9 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
         seenContent = true;
 
         if (line.startsWith(u'#')) {
-            if (first && startsWithTag(line, "#EXTM3U")) {
-                builder.playlist().extended = true;
+            if (startsWithTag(line, "#EXTM3U")) {
+                builder.playlist().extended |= first;
+                addGuideAddresses(builder.playlist(), headerGuideAddresses(line));
             } else if (const char *tag = streamPlaylistTag(line)) {
                 result.error = lineError(lineNumber, QStringLiteral("%1 belongs to a stream's own playlist (HLS), "
                                                                     "which is played as media, not read as channels")
@@ -308,8 +367,10 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
                 if (pending)
                     ++builder.playlist().skippedEntries;
                 pending = parseExtInf(line, lineNumber);
+            } else {
+                // #EXTGRP and the option lines; #PLAYLIST and comments carry nothing.
+                entryLines.take(line);
             }
-            // #EXTGRP, #EXTVLCOPT, #PLAYLIST and comments carry nothing here.
             continue;
         }
         if (line.startsWith(u'<')) {
@@ -317,11 +378,15 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
                                                      .arg(shortened(line)));
             return result;
         }
-        const QString source = resolveEntry(line, location);
-        if (source.isEmpty())
+        const M3uAddressLine entry = splitAddressLine(line);
+        ChannelSource source;
+        source.address = resolveEntry(entry.address, location);
+        source.options = entryLines.takeOptions(pending ? pending->attributes : M3uAttributes(), entry.options);
+        if (source.address.isEmpty()
+            || !isUsableAddress(entry.address, source.address, pending ? pending->title : QString()))
             ++builder.playlist().skippedEntries; // counted as an entry without a URL
         else
-            builder.add(pending, source, lineNumber);
+            builder.add(pending, std::move(source), entryLines.group(), lineNumber);
         pending.reset();
     }
     // A list cut off after an #EXTINF line.

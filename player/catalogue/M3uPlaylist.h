@@ -4,7 +4,11 @@
 // "#EXTM3U", then per entry an "#EXTINF:<duration> <attributes>,<name>" line
 // and the entry's URL on the next line that is not a '#' line; or plain URL
 // lines alone. Entries that share a tvg-id (or, without one, a name) are one
-// channel whose sources are their URLs in file order.
+// channel whose sources are their URLs in file order, each with the HTTP
+// options its entry gave (M3uSourceOptions.h lists the forms).
+
+#include "catalogue/ChannelSource.h"
+#include "catalogue/M3uAttributes.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -24,24 +28,37 @@ struct M3uChannel
     // The entry's title after the comma; without one its tvg-name; without
     // that a name made from the first URL (its file name, else its host).
     QString name;
+    bool nameFromAddress = false; // the last case: the list gave no name
     QString tvgId;
     QString tvgName;
     QString tvgLogo;
+    // Its group-title, else the group the last #EXTGRP line before it
+    // opened; empty for a channel in no group.
     QString groupTitle;
-    QStringList sources; // URLs in file order, each once
+    M3uAttributes catchup; // its catch-up attributes, in line order
+    // Addresses in file order, each once (the first entry's options win
+    // for an address listed twice).
+    std::vector<ChannelSource> sources;
     // The media letter of the first entry's URL by classifyMediaType ("m"
     // when no rule knows it), then "f" when that entry is a finite file
-    // (a positive #EXTINF duration); or the flags attribute as written.
+    // (a positive #EXTINF duration, except on an HLS ".m3u8" address, which
+    // is taken for live); or the flags attribute as written.
     QString flags;
     int line = 0; // where the channel's first entry starts
+
+    QStringList addresses() const { return sourceAddresses(sources); }
 };
 
 struct M3uPlaylist
 {
     std::vector<M3uChannel> channels;
     int entries = 0;        // entries with a URL
-    int skippedEntries = 0; // #EXTINF lines that no URL followed, and URLs that resolve to none
+    // #EXTINF lines that no URL followed, and addresses that lead nowhere:
+    // none once resolved, a network URL without a host, a line without a
+    // letter or digit, a decoration ("=====sudan=====") with no real address
+    int skippedEntries = 0;
     bool extended = false;  // the first line was #EXTM3U
+    QStringList guideAddresses; // the guides the #EXTM3U header names
 };
 
 struct M3uRead

@@ -22,20 +22,24 @@ bool isWebAddress(const QString &text)
         || text.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive);
 }
 
+PlaylistBytes playlistFromBody(const QString &url, const UrlBody &body)
+{
+    PlaylistBytes result;
+    result.location = url;
+    if (!body.received)
+        result.error = QStringLiteral("cannot fetch %1: %2").arg(url, body.failure);
+    else if (!body.ok())
+        result.error = QStringLiteral("cannot fetch %1: the server answered HTTP %2").arg(url).arg(body.status);
+    else
+        result.bytes = body.bytes;
+    return result;
+}
+
 PlaylistBytes loadPlaylist(const QString &fileOrUrl, UrlFetcher &fetcher, WhileFetching whileFetching)
 {
     PlaylistBytes result;
-    if (isWebAddress(fileOrUrl)) {
-        result.location = fileOrUrl;
-        const UrlBody body = fetcher.fetch(fileOrUrl, whileFetching);
-        if (!body.received)
-            result.error = QStringLiteral("cannot fetch %1: %2").arg(fileOrUrl, body.failure);
-        else if (!body.ok())
-            result.error = QStringLiteral("cannot fetch %1: the server answered HTTP %2").arg(fileOrUrl).arg(body.status);
-        else
-            result.bytes = body.bytes;
-        return result;
-    }
+    if (isWebAddress(fileOrUrl))
+        return playlistFromBody(fileOrUrl, fetcher.fetch(fileOrUrl, whileFetching));
 
     QString path = fileOrUrl;
     if (fileOrUrl.startsWith(QLatin1StringView("file:"), Qt::CaseInsensitive)) {

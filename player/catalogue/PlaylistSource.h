@@ -31,6 +31,10 @@ struct PlaylistBytes
 PlaylistBytes loadPlaylist(const QString &fileOrUrl, UrlFetcher &fetcher,
                            WhileFetching whileFetching = WhileFetching::ProcessAllEvents);
 
+// What a fetch of url brought, as a playlist's bytes or the reason it
+// brought none.
+PlaylistBytes playlistFromBody(const QString &url, const UrlBody &body);
+
 // Whether the text is an http or https URL.
 bool isWebAddress(const QString &text);
 

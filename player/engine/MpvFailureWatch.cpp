@@ -51,22 +51,36 @@ void MpvFailureWatch::entryTarget(qint64 entryId, const QString &target)
         m_targets.insert(entryId, target);
 }
 
+void MpvFailureWatch::entryBrought(qint64 entryId)
+{
+    if (Entry *e = entry(entryId))
+        e->brought = true;
+}
+
 void MpvFailureWatch::addLogLine(const QString &prefix, const QString &level, const QString &text)
 {
     if (level == QLatin1String("info")) {
         if (prefix != QLatin1String("cplayer") || !text.startsWith(PlayingLine))
             return;
-        // The entry of that source that has not had its line yet.
+        // The entry of that source that has not had its line yet, else the
+        // first entry a playlist brought that has not had its line.
         const QString target = text.mid(PlayingLine.size());
-        for (Entry &e : m_entries) {
-            if (!e.marked && e.target == target) {
-                e.marked = true;
-                if (e.id != m_owner) {
-                    m_owner = e.id;
-                    report(false); // the entries before it have all their lines
-                }
-                return;
+        const auto unmarked = [this](auto matches) -> Entry * {
+            for (Entry &e : m_entries) {
+                if (!e.marked && matches(e))
+                    return &e;
             }
+            return nullptr;
+        };
+        Entry *e = unmarked([&target](const Entry &c) { return c.target == target; });
+        if (!e)
+            e = unmarked([](const Entry &c) { return c.brought; });
+        if (!e)
+            return;
+        e->marked = true;
+        if (e->id != m_owner) {
+            m_owner = e->id;
+            report(false); // the entries before it have all their lines
         }
         return;
     }

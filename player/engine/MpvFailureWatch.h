@@ -23,7 +23,9 @@ namespace kestova {
 // before the lines of the first arrive. The lines are told apart by the
 // "Playing: <source>" line libmpv writes (at info level) as each entry of
 // a longer playlist starts: lines belong to the entry whose line came last,
-// or to the first entry of the list before any came.
+// or to the first entry of the list before any came. An entry a playlist
+// brought has an address the program never gave: the first such entry
+// without its line takes a "Playing:" line that names no known source.
 class MpvFailureWatch final : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     // The entry's source as it was given to libmpv (known from the load's
     // reply, which may come before or after its START_FILE).
     void entryTarget(qint64 entryId, const QString &target);
+    // The started entry is one a playlist brought (its address is unknown).
+    void entryBrought(qint64 entryId);
     void addLogLine(const QString &prefix, const QString &level, const QString &text);
 
     // The entry failure.entryId failed: what the playback knows; its lines
@@ -52,6 +56,7 @@ private:
         qint64 id = 0;
         QString target;
         bool marked = false; // its "Playing:" line came
+        bool brought = false; // a playlist brought it: no target known
         QStringList lines;
         QElapsedTimer since;
     };

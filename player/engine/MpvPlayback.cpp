@@ -9,6 +9,7 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestova {
@@ -22,6 +23,9 @@ constexpr int kRenderWaitMs = 1000;
 // cache, before that counts as buffering: it idles for an instant at the
 // end of every clip, just before the file ends.
 constexpr int kStallMs = 400;
+// The least time a network entry gets to open, whatever the network
+// timeout: as long as the program's own HTTP client gives a whole transfer.
+constexpr int kMinOpeningMs = 20000;
 
 // Options for network sources: trust the streams a container declares
 // instead of reading seconds of a live stream to describe them.
@@ -57,6 +61,11 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
         m_stalled = true;
         updateActivity();
     });
+    m_openingWait.setSingleShot(true);
+    connect(&m_openingWait, &QTimer::timeout, this, [this] {
+        refuse(QStringLiteral("the source did not open within %1 ms").arg(m_openingWait.interval()),
+               tagOf(m_entryId), MediaFailure::TimedOut);
+    });
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -69,6 +78,11 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
 }
 
 MpvPlayback::~MpvPlayback() = default;
+
+int MpvPlayback::openingLimitMs() const
+{
+    return std::max(kMinOpeningMs, int(2000 * m_engine.config().networkTimeoutSeconds));
+}
 
 QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) const
 {
@@ -96,6 +110,7 @@ bool MpvPlayback::open(const QString &source, int tag)
     ++m_generation;
     m_entryTags.clear();
     m_currentTag = -1;
+    m_redirects.reset();
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
         refuse(decision.reason, tag, decision.failure);
@@ -227,6 +242,7 @@ void MpvPlayback::stop()
     m_failures.cancel();
     m_deferredLoads.clear();
     m_renderWait.stop();
+    m_openingWait.stop();
     m_endedNaturally = false;
     m_endedLength.reset();
     if (m_engine.isStarted())
@@ -332,6 +348,13 @@ void MpvPlayback::refuse(const QString &reason, int tag, MediaFailure failure)
 
 void MpvPlayback::onStartFile(qint64 entryId)
 {
+    // An entry that was not asked for and starts once playback stopped: the
+    // engine had already moved on to what a refused playlist brought.
+    if (!m_active && m_loadsInFlight == 0 && !m_networkEntries.contains(entryId)
+        && !m_redirects.network(entryId)) {
+        qCDebug(lcEngine).noquote() << objectName() << "entry" << entryId << "started after a stop: ignored";
+        return;
+    }
     m_loadsInFlight = std::max(0, m_loadsInFlight - 1);
     m_failures.entryStarted(entryId);
     resetMedium(true);
@@ -339,9 +362,20 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_endedLength.reset();
     m_inputRate.reset(m_clock.elapsed());
     m_entryId = entryId;
-    m_network = m_networkEntries.value(entryId, false);
+    // An entry a playlist brought is a network source as the playlist was.
+    const std::optional<bool> brought = m_redirects.network(entryId);
+    if (brought && !m_networkEntries.contains(entryId))
+        m_failures.entryBrought(entryId);
+    m_network = m_networkEntries.contains(entryId) ? m_networkEntries.value(entryId) : brought.value_or(false);
+    if (m_network) {
+        m_openingWait.setInterval(openingLimitMs());
+        m_openingWait.start();
+    } else {
+        m_openingWait.stop();
+    }
     updateActivity();
-    if (const auto entry = m_entryTags.constFind(entryId); entry != m_entryTags.cend())
+    // An entry a playlist brought plays the source that playlist was given as.
+    if (const auto entry = m_entryTags.constFind(m_redirects.givenEntry(entryId)); entry != m_entryTags.cend())
         entryKnown(*entry);
     emit mediaStarted();
 }
@@ -355,8 +389,15 @@ void MpvPlayback::entryKnown(const EntryTag &entry)
     emit entryStarted(entry.tag);
 }
 
+int MpvPlayback::tagOf(qint64 entryId) const
+{
+    const auto entry = m_entryTags.constFind(m_redirects.givenEntry(entryId));
+    return entry != m_entryTags.cend() && entry->generation == m_generation ? entry->tag : std::max(m_currentTag, 0);
+}
+
 void MpvPlayback::onFileLoaded()
 {
+    m_openingWait.stop();
     m_loaded = true;
     const quint64 medium = m_medium;
     m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
@@ -384,8 +425,19 @@ void MpvPlayback::onPlaybackRestart()
     updateActivity();
 }
 
-void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
+void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount)
 {
+    m_openingWait.stop();
+    if (reason == MPV_END_FILE_REASON_REDIRECT
+        && !m_redirects.redirected(entryId, insertId, insertCount, m_network)) {
+        // A playlist that leads back to itself, or too deep: nothing of it
+        // is read any more.
+        refuse(QStringLiteral("playlists nested %1 deep or read %2 times for one source")
+                   .arg(m_redirects.depth(entryId) + 1)
+                   .arg(m_redirects.loads()),
+               tagOf(entryId), MediaFailure::NotFound);
+        return;
+    }
     const bool started = m_restartSeen;
     const bool live = isLive();
     const double endPosition = length() > 0 ? length() : position();
@@ -427,10 +479,7 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 {
     // The failed entry's own tag: the engine may have started the next
     // queued source while the failure waited to be classed.
-    const auto entry = m_entryTags.constFind(evidence.entryId);
-    const int tag = entry != m_entryTags.cend() && entry->generation == m_generation
-                        ? entry->tag
-                        : std::max(m_currentTag, 0);
+    const int tag = tagOf(evidence.entryId);
     qCDebug(lcEngine).noquote().nospace()
         << objectName() << " failure: " << mediaFailureName(failure) << " (source " << tag << ", end error "
         << evidence.endError << ", " << evidence.logLines.size() << " log lines)";

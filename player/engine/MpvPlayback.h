@@ -5,6 +5,7 @@
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
+#include "engine/PlaylistRedirects.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -42,6 +43,15 @@ namespace kestova {
 //                                  given, once the entry is known as ours
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
+//   END_FILE redirect           -> the entry was a playlist; its entries play
+//                                  on, unless playlists nest deeper or were
+//                                  read more often since open() than
+//                                  PlaylistRedirects allows: then failed()
+//                                  (NotFound) and nothing more is read
+//   a network entry not loaded
+//     within openingLimitMs()   -> failed() (TimedOut): a stream's own
+//                                  playlist that leads back to itself keeps
+//                                  the engine opening for ever
 // Where video goes through a GL widget, a load waits (at most a second) for
 // the widget's render context, and a new render context (the widget was
 // made again) brings the video of the current file back.
@@ -69,6 +79,8 @@ public:
     // whether the source was taken. The tag names the source in
     // entryStarted() and failed(): a facade's playlist item.
     bool open(const QString &source, int tag = 0);
+    // How long a network entry may take from its start to being loaded.
+    int openingLimitMs() const;
     // Queues a source after the current one; refused sources are skipped.
     bool append(const QString &source, int tag = 0);
     void clearQueue();
@@ -125,9 +137,12 @@ private:
     void onStartFile(qint64 entryId);
     void onFileLoaded();
     void onPlaybackRestart();
-    void onEndFile(int reason, int error, qint64 entryId);
+    void onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount);
     // The entry now playing is known as ours: its tag becomes current.
     void entryKnown(const EntryTag &entry);
+    // The tag of the source the entry plays (of a playlist's entry, the
+    // source the playlist was given as); the current one when unknown.
+    int tagOf(qint64 entryId) const;
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
@@ -170,6 +185,7 @@ private:
     quint64 m_generation = 0;  // counts open() calls
     int m_currentTag = -1;
     MpvFailureWatch m_failures;
+    PlaylistRedirects m_redirects; // since the last open()
     QElapsedTimer m_clock;
     InputRateMeter m_inputRate;
 
@@ -178,6 +194,7 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
+    QTimer m_openingWait;
 };
 
 } // namespace kestova

@@ -38,7 +38,7 @@ void ChannelNavigator::onChannelChanged()
 {
     // Inputs opened by hand are no channels to step from.
     const Channel &channel = m_session.channel();
-    if (channel.origin != ChannelOrigin::MakersList || channel.number < 1 || channel.number == m_current)
+    if (!channel.listed() || channel.number < 1 || channel.number == m_current)
         return;
     m_previous = m_current;
     m_current = channel.number;

@@ -12,6 +12,8 @@
 #include "mainwindow/TopMostToggle.h"
 #include "mainwindow/VolumeDisplay.h"
 #include "mainwindow/WindowPlacement.h"
+#include "platform/DisplayText.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/QuorvelLibrary.h"
 #include "engine/RealControl.h"
 #include "platform/SettingsStore.h"
@@ -156,8 +158,11 @@ void TVscreen::bindFrameCommands()
 
 void TVscreen::followSession()
 {
-    connect(&m_session, &PlaybackSession::statusTextChanged, m_ui.info, &QLabel::setText);
-    connect(&m_session, &PlaybackSession::titleChanged, this, &QWidget::setWindowTitle);
+    // Both carry names from lists and titles from the engine: plain text.
+    connect(&m_session, &PlaybackSession::statusTextChanged, m_ui.info,
+            [this](const QString &text) { showPlainText(*m_ui.info, text); });
+    connect(&m_session, &PlaybackSession::titleChanged, this,
+            [this](const QString &title) { setPlainWindowTitle(*this, title); });
     connect(&m_session, &PlaybackSession::playerChanged, this,
             [this](PlayerInUse player) { showSecondPlayer(player == PlayerInUse::Second); });
     connect(&m_session, &PlaybackSession::currentSourceChanged, this, &TVscreen::showSourcePressed);
@@ -583,7 +588,8 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         auto *button = new quorvel::DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
-        button->setCaption(entry.caption);
+        // The button shows its tooltip as plain text itself.
+        button->setCaption(literalCaption(entry.caption));
         button->setToolTip(entry.toolTip);
         button->show();
         const int k = entry.index;

@@ -72,7 +72,7 @@ void ChannelSwitcher::startChannel(int k)
     // Read after the reset: a click handled while it let messages through
     // may have rebuilt the catalogue.
     const Channel *listed = m_catalogue.channel(k);
-    const Channel channel = listed ? *listed : Channel{k, {}, {QString()}, {}, ChannelOrigin::MakersList};
+    const Channel channel = listed ? *listed : Channel{k, {}, {QString()}, {}, ChannelOrigin::OwnList};
     const QString &flags = channel.flags;
     PlaybackState &state = m_session.state();
     if (flags.contains(QLatin1Char('f')))
@@ -83,11 +83,13 @@ void ChannelSwitcher::startChannel(int k)
     m_tvPlayer.setBufferingTime(3000);
     m_view.setSubchannelGroupVisible(true);
 
+    // The channel's list decides which local files its sources may name.
+    useOrigin(sourceOrigin(channel));
     const QStringList &sources = channel.sources;
     bool started = false;
     if (flags.contains(QLatin1Char('m'))) {
         m_tvPlayer.setURL(sources.first());
-        fillSubchannels(sources, QStringLiteral("m"));
+        fillSubchannels(channel, QStringLiteral("m"));
         // Every further source is queued, also those without a button; the
         // player moves on through them by itself. With fail-over on, the
         // fail-over moves on instead, with its texts and its pause, so the
@@ -104,7 +106,7 @@ void ChannelSwitcher::startChannel(int k)
         m_view.setMaskit2Visible(true);
         m_session.setPlayer(PlayerInUse::Second); // its video shows
         m_view.setTvFitVisible(false);
-        fillSubchannels(sources, QStringLiteral("r"));
+        fillSubchannels(channel, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
         m_tvPlayer2.SetSource(sources.first());
         m_tvPlayer2.SetVolume(m_session.volumeLevel());
@@ -141,9 +143,10 @@ void ChannelSwitcher::startChannel(int k)
         m_statistics.send(url);
 }
 
-void ChannelSwitcher::fillSubchannels(const QStringList &sources, const QString &mediaLetter)
+void ChannelSwitcher::fillSubchannels(const Channel &channel, const QString &mediaLetter)
 {
-    m_session.setSources(sources, mediaLetter);
+    const QStringList &sources = channel.sources;
+    m_session.setSources(sources, mediaLetter, sourceOrigin(channel));
     const int shown = std::min<int>(int(sources.size()), SubchannelCount);
     for (int k = 0; k < shown; ++k) {
         if (const auto toolTip = status::subchannelToolTip(k, m_rule))
@@ -170,8 +173,17 @@ void ChannelSwitcher::switchSubchannel(int i)
     m_session.setStatusText(status::subchannelSwitchStatus(i, m_rule));
 }
 
+void ChannelSwitcher::useOrigin(SourceOrigin origin)
+{
+    m_tvPlayer.setSourceOrigin(origin);
+    m_tvPlayer2.setSourceOrigin(origin);
+}
+
 void ChannelSwitcher::startSource(const QString &url, const QString &letter)
 {
+    // The sub-channel buttons hold the last channel's sources, also after
+    // the open-media dialog played something of the user's own.
+    useOrigin(m_session.sourcesOrigin());
     if (letter == QLatin1String("m")) {
         m_tvPlayer.setURL(url);
     } else if (letter == QLatin1String("r")) {

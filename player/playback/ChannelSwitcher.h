@@ -2,6 +2,7 @@
 
 #include "platform/LocaleRule.h"
 #include "platform/PlaybackSettings.h"
+#include "platform/SourceOrigin.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@ class QTimer;
 namespace kestova {
 
 class CatalogueService;
+struct Channel;
 class PlaybackSession;
 class PlaybackView;
 class RealControl;
@@ -76,7 +78,10 @@ public:
 private:
     // The calls that start a source in the player of its letter.
     void startSource(const QString &url, const QString &letter);
-    void fillSubchannels(const QStringList &sources, const QString &mediaLetter);
+    // Both players take the sources given from now on as of that origin.
+    void useOrigin(SourceOrigin origin);
+    // The channel's sources become the sub-channel row's.
+    void fillSubchannels(const Channel &channel, const QString &mediaLetter);
 
     WmpControl &m_tvPlayer;
     RealControl &m_tvPlayer2;

@@ -89,8 +89,9 @@ void PlaybackSession::openedByHand(const QString &input, const QString &flags)
     Q_EMIT channelChanged();
 }
 
-void PlaybackSession::setSources(const QStringList &sources, const QString &mediaLetter)
+void PlaybackSession::setSources(const QStringList &sources, const QString &mediaLetter, SourceOrigin origin)
 {
+    m_sourcesOrigin = origin;
     if (sources == m_sources && mediaLetter == m_mediaLetter)
         return;
     m_sources = sources;

@@ -2,6 +2,7 @@
 
 #include "catalogue/Channel.h"
 #include "engine/MediaFailure.h"
+#include "platform/SourceOrigin.h"
 #include "playback/PlaybackState.h"
 
 #include <QObject>
@@ -68,11 +69,15 @@ public:
     void openedByHand(const QString &input, const QString &flags);
 
     // The sources the sub-channel buttons offer (the channel's whose
-    // buttons were filled last) and the letter of their player ("m", "r";
-    // empty before any).
+    // buttons were filled last), the letter of their player ("m", "r";
+    // empty before any) and the origin of that channel's list, which
+    // decides the local files they may name (also after an input opened by
+    // hand).
     const QStringList &sources() const { return m_sources; }
     const QString &mediaLetter() const { return m_mediaLetter; }
-    void setSources(const QStringList &sources, const QString &mediaLetter);
+    SourceOrigin sourcesOrigin() const { return m_sourcesOrigin; }
+    void setSources(const QStringList &sources, const QString &mediaLetter,
+                    SourceOrigin origin = SourceOrigin::Own);
 
     // The source of sources() that plays now or is being opened; -1 when
     // none does (after a reset, or for an input opened by hand).
@@ -141,6 +146,7 @@ private:
     QString m_channelName;
     QStringList m_sources;
     QString m_mediaLetter;
+    SourceOrigin m_sourcesOrigin = SourceOrigin::Own;
     int m_source = -1;
     int m_listStart = 0; // the source that is item 0 of the first player's list
     PlayState m_playState = PlayState::Stopped;

@@ -4,6 +4,8 @@
 #include "catalogue/CatalogueService.h"
 #include "catalogue/ChannelCatalogue.h"
 #include "catalogue/ChannelListFormat.h"
+#include "platform/DisplayText.h"
+#include "platform/GB2BIG5.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ TEST(ChannelRecords, BrokenRecordsAreSkippedAndNumbersStayDense)
         EXPECT_EQ(names, c.names) << c.text;
         for (size_t i = 0; i < channels.size(); ++i) {
             EXPECT_EQ(channels[i].number, int(i) + 1) << c.text;
-            EXPECT_EQ(channels[i].origin, ChannelOrigin::MakersList) << c.text;
+            EXPECT_EQ(channels[i].origin, ChannelOrigin::OwnList) << c.text;
         }
     }
 }
@@ -186,6 +188,9 @@ TEST(CatalogueService, ReadsBothListsOfItsFolderAndAnnouncesEachReload)
     EXPECT_TRUE(service.usable());
     EXPECT_EQ(names(service), (QStringList{"Own", "Made"}));
     EXPECT_EQ(service.channel(2)->sources, QStringList{"http://made.example/1"});
+    // av.txt is the user's own list; tv.zqv came from the maker.
+    EXPECT_EQ(service.channel(1)->origin, ChannelOrigin::OwnList);
+    EXPECT_EQ(service.channel(2)->origin, ChannelOrigin::MakersList);
     EXPECT_EQ(service.versionTag(), "v7");
     EXPECT_EQ(service.listSettings().SiteAddress, "http://site.example");
     EXPECT_EQ(service.listSettings().UpdateAddress, "http://site.example/u");
@@ -228,4 +233,81 @@ TEST(CatalogueService, ACatalogueSetFromElsewhereIsAnnouncedAlike)
     service.setCatalogue({}, false);
     EXPECT_EQ(changes.count(), 2);
     EXPECT_FALSE(service.usable());
+}
+
+TEST(ChannelRecords, NamesOfImportedTaiwanListsShowOnBothChineseSystems)
+{
+    // Names that hold traditional characters already: the Taiwan system
+    // converts only what the GB2312 table covers.
+    const std::vector<Channel> channels =
+        parseChannels(QString::fromUtf8("大愛1|u1|m##年代新聞台|u2|m##凤凰卫视|u3|m"));
+    ASSERT_EQ(channels.size(), 3u);
+    const struct {
+        std::uint32_t locale;
+        const char *captions[3];
+    } cases[] = {
+        {LocaleChinesePrc, {"大愛1", "年代新聞台", "凤凰卫视"}},
+        {LocaleChineseTaiwan, {"大愛1", "年代新聞臺", "鳳凰衛視"}},
+    };
+    for (const auto &c : cases) {
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(channelCaption(channels[i], LocaleRule{c.locale, GbToBig5}), QString::fromUtf8(c.captions[i]))
+                << std::hex << c.locale;
+    }
+}
+
+TEST(ChannelRecords, NamesAreShownAsTheyReadAndKeptAsWritten)
+{
+    const QString endless(5000, QChar(u'台'));
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("CCTV1"), QStringLiteral("CCTV1")},
+        {"markup stays text", QStringLiteral("<img src=/dev/zero>"), QStringLiteral("<img src=/dev/zero>")},
+        {"a right-to-left override", QString::fromUtf8("abc\u202Edef"), QStringLiteral("abcdef")},
+        {"embeddings and isolates", QString::fromUtf8("\u202Ax\u202B\u202Cy\u2067z\u2069"), QStringLiteral("xyz")},
+        {"zero-width characters", QString::fromUtf8("\uFEFFa\u200Bb\u200Cc\u200Dd\u2060"), QStringLiteral("abcd")},
+        {"too long", endless, QString(DisplayTextMaxLength - 1, QChar(u'台')) + QChar(0x2026)},
+    };
+    for (const Case &c : cases) {
+        const std::vector<Channel> channels = parseChannels(c.name + "|http://h/1|m");
+        ASSERT_EQ(channels.size(), 1u) << c.what;
+        const Channel &e = channels[0];
+        EXPECT_EQ(e.name, c.name) << c.what;
+        EXPECT_EQ(e.displayName(), c.shown) << c.what;
+        EXPECT_EQ(channelCaption(e, LocaleRule{0x804, markBig5}), c.shown) << c.what;
+        // A Taiwan system converts what is shown.
+        EXPECT_EQ(channelCaption(e, LocaleRule{0x404, markBig5}), markBig5(c.shown)) << c.what;
+    }
+}
+
+TEST(ChannelRecords, RecordsFromTheOffsetOnComeFromTheMakersList)
+{
+    // Two records of the user's own list (with a broken one between), then
+    // the scrambled list's two.
+    const QString own = QStringLiteral("Mine1|/media/a.mp4|m##broken##Mine2|b.mp4|m##");
+    const QString makers = QStringLiteral("Far1|/etc/passwd|m##Far2|http://h/2|r");
+    const std::vector<Channel> channels = parseChannels(own + makers, own.size());
+    ASSERT_EQ(channels.size(), 4u);
+    const ChannelOrigin want[] = {ChannelOrigin::OwnList, ChannelOrigin::OwnList, ChannelOrigin::MakersList,
+                                  ChannelOrigin::MakersList};
+    const SourceOrigin wantSources[] = {SourceOrigin::Own, SourceOrigin::Own, SourceOrigin::Elsewhere,
+                                        SourceOrigin::Elsewhere};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(channels[i].origin, want[i]) << channels[i].name.toStdString();
+        EXPECT_EQ(sourceOrigin(channels[i]), wantSources[i]) << channels[i].name.toStdString();
+        EXPECT_TRUE(channels[i].listed());
+    }
+
+    // Without an offset every channel is the user's own.
+    for (const Channel &e : parseChannels(own + makers))
+        EXPECT_EQ(e.origin, ChannelOrigin::OwnList) << e.name.toStdString();
+    // What was opened by hand is the user's own too, and no channel of the lists.
+    const Channel opened{0, "x", {"/x.mp4"}, "m", ChannelOrigin::OpenedByHand};
+    EXPECT_EQ(sourceOrigin(opened), SourceOrigin::Own);
+    EXPECT_FALSE(opened.listed());
 }

@@ -217,6 +217,31 @@ TEST(FailureWatch, QueuedEntriesKeepTheirOwnLinesThoughTheLinesComeAfterTheEvent
     }
 }
 
+TEST(FailureWatch, AnEntryAPlaylistBroughtTakesTheLinesAfterItsOwnPlayingLine)
+{
+    // The source is a playlist (entry 3) whose one entry (4) fails; the
+    // address on its "Playing:" line is the playlist's, unknown to the watch.
+    MpvFailureWatch watch;
+    std::vector<std::pair<MediaFailure, qint64>> reported;
+    QObject::connect(&watch, &MpvFailureWatch::classified,
+                     [&](MediaFailure f, const PlaybackFailure &e) { reported.emplace_back(f, e.entryId); });
+    watch.entryStarted(3);
+    watch.entryTarget(3, "http://a/list.m3u");
+    watch.entryStarted(4);
+    watch.entryBrought(4);
+    watch.failed(failureOf(4));
+    watch.entryStarted(5);
+    watch.entryTarget(5, "http://a/next");
+
+    playing(watch, "http://a/list.m3u");
+    add(watch, Refused); // a line of the playlist's own entry
+    playing(watch, "http://b/inner.ts");
+    add(watch, Missing);
+    playing(watch, "http://a/next");
+    const std::vector<std::pair<MediaFailure, qint64>> expected{{MediaFailure::NotFound, 4}};
+    EXPECT_EQ(reported, expected);
+}
+
 TEST(FailureWatch, ALoneEntrysFailureWaitsForTheLinesTrailingIt)
 {
     MpvFailureWatch watch;

@@ -8,6 +8,7 @@
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,13 @@ public:
             m_widget = std::make_unique<QWidget>();
         return m_widget.get();
     }
+
+    // Where the sources given now come from: kept, not logged, so a test
+    // can read it at each call that hands over a source.
+    void setSourceOrigin(SourceOrigin o) override { origin = o; }
+    SourceOrigin origin = SourceOrigin::Own;
+    // The origin each source had when it was handed over, the last time.
+    QHash<QString, SourceOrigin> originOf;
 
     // This fake's calls, without the prefix.
     QStringList ownCalls;
@@ -58,6 +66,7 @@ public:
         url = u;
         item = 0;
         failure.reset();
+        originOf.insert(u, origin);
         record("URL=" + u);
     }
     void close() override { record("close"); }
@@ -95,6 +104,7 @@ public:
     void playlistAppendItem(const QString &media) override
     {
         playlist.append(media);
+        originOf.insert(media, origin);
         record("currentPlaylist.appendItem=" + media);
     }
     // The current playlist as the control keeps it: the URL set last, then
@@ -158,6 +168,7 @@ public:
     {
         source = u;
         failure.reset();
+        originOf.insert(u, origin);
         record("SetSource=" + u);
     }
     QString GetSource() const override { return source; }

@@ -34,15 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_EXPECT(list.entries > 0);
         qsizetype sources = 0;
         for (const M3uChannel &channel : list.channels) {
-            FUZZ_EXPECT(!channel.sources.isEmpty());
+            FUZZ_EXPECT(!channel.sources.empty());
             FUZZ_EXPECT(!channel.flags.isEmpty());
             FUZZ_EXPECT(channel.line >= 1);
             // Each source once, none empty.
-            const QSet<QString> unique(channel.sources.begin(), channel.sources.end());
-            FUZZ_EXPECT(unique.size() == channel.sources.size());
-            for (const QString &source : channel.sources)
-                FUZZ_EXPECT(!source.trimmed().isEmpty());
-            sources += channel.sources.size();
+            const QStringList addresses = channel.addresses();
+            const QSet<QString> unique(addresses.begin(), addresses.end());
+            FUZZ_EXPECT(unique.size() == addresses.size());
+            for (const ChannelSource &source : channel.sources) {
+                FUZZ_EXPECT(!source.address.trimmed().isEmpty());
+                // No option can reach a request as a line of its own.
+                FUZZ_EXPECT(isHttpHeaderValue(source.options.userAgent));
+                FUZZ_EXPECT(isHttpHeaderValue(source.options.referrer));
+                for (const HttpHeader &header : source.options.headers)
+                    FUZZ_EXPECT(isHttpHeaderName(header.name) && isHttpHeaderValue(header.value)
+                                && !header.value.isEmpty());
+            }
+            sources += addresses.size();
         }
         // Repeated URLs fold into one source, so never more sources than entries.
         FUZZ_EXPECT(sources <= list.entries);

@@ -143,7 +143,8 @@ inline QString markBig5(const QString &s) { return "<big5>" + s + "</big5>"; }
 // (a Chinese system's captions).
 struct TestCatalogue
 {
-    void add(int k, const QString &name, const QStringList &sources, const QString &flags)
+    void add(int k, const QString &name, const QStringList &sources, const QString &flags,
+             ChannelOrigin origin = ChannelOrigin::OwnList)
     {
         if (int(entries.size()) < k)
             entries.resize(std::size_t(k));
@@ -151,6 +152,7 @@ struct TestCatalogue
         entry.name = name;
         entry.sources = sources.isEmpty() ? QStringList{QString()} : sources;
         entry.flags = flags;
+        entry.origin = origin;
         model.setCatalogue(ChannelCatalogue(entries, model.listSettings()));
     }
     void setSite(const QString &site)

@@ -209,7 +209,7 @@ TEST_F(SessionRig, StartsAndOpenedInputsAreAnnounced)
     playback->switcher().startChannel(1);
     EXPECT_EQ(channels.count(), 2) << "the same channel again is a start too";
     EXPECT_EQ(session.channel().name, "One");
-    EXPECT_EQ(session.channel().origin, ChannelOrigin::MakersList);
+    EXPECT_TRUE(session.channel().listed());
     playback->openMedia().confirm("http://h/clip.avi", OpenMedia::MediaSelect::MediaPlay, {});
     EXPECT_EQ(channels.count(), 3);
     EXPECT_EQ(session.channel().origin, ChannelOrigin::OpenedByHand);

@@ -13,11 +13,27 @@
 //   kestova-list export [--m3u] [--dir <folder>] [-o <file>]
 //                                         the channels the start-up builds from
 //                                         the folder's lists, as an extended M3U
+//   kestova-list export [--m3u] --subscription <which> [-o <file>]
+//                                         a subscription's playlist with every
+//                                         field the player keeps
+//   kestova-list inspect <playlist|URL>   what a playlist holds as the player
+//                                         reads it: channels, options, groups
+//
+// The player's subscriptions (in its per-user data folder), each named by
+// its id, its name or its origin:
+//   kestova-list subscribe <playlist|URL> [--name <name>]
+//   kestova-list subscriptions            id, name, channels, refreshed, origin
+//   kestova-list rename <which> <name>
+//   kestova-list refresh [<which>]        one, or every one; a failure keeps
+//                                         the copy
+//   kestova-list unsubscribe <which>
 //
 // All text output is UTF-8. Errors are one line on stderr; the exit status is
 // 1 for unreadable or unusable input and 2 for a wrong command line.
 
 #include "ListTool.h"
+#include "SubscriptionCommands.h"
+#include "ToolIo.h"
 
 #include "catalogue/ChannelImport.h"
 #include "catalogue/ChannelListFormat.h"
@@ -38,48 +54,9 @@
 #include <optional>
 
 using namespace kestova;
+using namespace kestova::listtool;
 
 namespace {
-
-constexpr int ExitBadInput = 1;
-constexpr int ExitUsage = 2;
-
-// One line on stderr: errors, warnings and reports.
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "kestova-list: %s\n", message.toUtf8().constData());
-}
-
-int fail(int status, const QString &message)
-{
-    printError(message);
-    return status;
-}
-
-void printLine(const QString &line)
-{
-    const QByteArray utf8 = line.toUtf8() + '\n';
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
-}
-
-// The whole file, or the reason it cannot be read. "-" is standard input.
-std::optional<QByteArray> readInput(const QString &path, QString *error)
-{
-    QFile file;
-    const bool opened = path == QLatin1StringView("-")
-        ? file.open(stdin, QIODevice::ReadOnly)
-        : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 int decode(const QString &path)
 {
@@ -257,11 +234,14 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Reads and writes Kestova channel-list files."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("decode, encode, plain, publish, import or export"));
+                                 QStringLiteral("decode, encode, plain, publish, import, export, inspect; "
+                                                "subscribe, subscriptions, rename, refresh, unsubscribe"));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("decode, publish: a tv.zqv; plain: an av.txt; encode: a records file "
                                                 "(name|sources|flags per line, UTF-8; - or none for stdin); "
-                                                "import: an M3U playlist, a file or an http(s) URL (- for stdin)"));
+                                                "import, inspect, subscribe: an M3U playlist, a file or an http(s) "
+                                                "URL (- for stdin but to subscribe); rename, refresh, unsubscribe: "
+                                                "a subscription's id, name or origin"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("encode: the list version tag."),
                                      QStringLiteral("tag"));
     const QCommandLineOption site(QStringLiteral("site"), QStringLiteral("encode: the site address."),
@@ -287,7 +267,15 @@ int main(int argc, char **argv)
                                  QStringLiteral("export: the folder holding av.txt and tv.zqv (when absent: the "
                                                 "current one if it holds a list, else the player's own)."),
                                  QStringLiteral("folder"));
-    parser.addOptions({version, site, update, reserved4, reserved5, output, note, into, m3u, dir});
+    const QCommandLineOption subscription(QStringLiteral("subscription"),
+                                          QStringLiteral("export: the subscription (id, name or origin) to write "
+                                                         "instead of the folder's lists."),
+                                          QStringLiteral("which"));
+    const QCommandLineOption name(QStringLiteral("name"),
+                                  QStringLiteral("subscribe: the subscription's name (the file's or URL's when "
+                                                 "absent)."),
+                                  QStringLiteral("name"));
+    parser.addOptions({version, site, update, reserved4, reserved5, output, note, into, m3u, dir, subscription, name});
     if (!parser.parse(app.arguments()))
         return fail(ExitUsage, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -312,11 +300,46 @@ int main(int argc, char **argv)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list import <playlist|URL> [--into <av.txt>]"));
         return importPlaylist(args[1], parser.value(into));
     }
+    if (command == QLatin1StringView("export") && parser.isSet(subscription)) {
+        if (args.size() != 1 || parser.isSet(dir))
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list export [--m3u] --subscription <which> [-o <file>]"));
+        return exportSubscription(parser.value(subscription), parser.value(output));
+    }
     if (command == QLatin1StringView("export")) {
         if (args.size() != 1)
             return fail(ExitUsage, QStringLiteral("usage: kestova-list export [--m3u] [--dir <folder>] [-o <file>]"));
         return exportPlaylist(parser.value(dir).isEmpty() ? defaultExportFolder() : parser.value(dir),
                               parser.value(output));
+    }
+    if (command == QLatin1StringView("inspect")) {
+        if (args.size() != 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list inspect <playlist|URL>"));
+        return inspectPlaylist(args[1]);
+    }
+    if (command == QLatin1StringView("subscribe")) {
+        if (args.size() != 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list subscribe <playlist|URL> [--name <name>]"));
+        return subscribe(args[1], parser.value(name));
+    }
+    if (command == QLatin1StringView("subscriptions")) {
+        if (args.size() != 1)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list subscriptions"));
+        return listSubscriptions();
+    }
+    if (command == QLatin1StringView("rename")) {
+        if (args.size() != 3)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list rename <which> <name>"));
+        return renameSubscription(args[1], args[2]);
+    }
+    if (command == QLatin1StringView("refresh")) {
+        if (args.size() > 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list refresh [<which>]"));
+        return refreshSubscriptions(args.value(1));
+    }
+    if (command == QLatin1StringView("unsubscribe")) {
+        if (args.size() != 2)
+            return fail(ExitUsage, QStringLiteral("usage: kestova-list unsubscribe <which>"));
+        return unsubscribe(args[1]);
     }
     if (command == QLatin1StringView("encode")) {
         if (args.size() > 2)
@@ -330,7 +353,10 @@ int main(int argc, char **argv)
         return encode(args.value(1, QStringLiteral("-")), trailer, parser.value(output));
     }
     return fail(ExitUsage, command.isEmpty()
-                               ? QStringLiteral("no command; use decode, encode, plain, publish, import or export (--help)")
-                               : QStringLiteral("unknown command %1; use decode, encode, plain, publish, import or export")
+                               ? QStringLiteral("no command; use decode, encode, plain, publish, import, export, "
+                                                "inspect or subscribe (--help)")
+                               : QStringLiteral("unknown command %1; use decode, encode, plain, publish, import, "
+                                                "export, inspect, subscribe, subscriptions, rename, refresh or "
+                                                "unsubscribe")
                                      .arg(command));
 }
