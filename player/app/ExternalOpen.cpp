@@ -169,6 +169,7 @@ void ExternalOpen::importLists(const std::vector<Input> &lists)
     if (combined.channels.empty())
         return;
 
+    // Planned against the lists as they are read now, wherever that is.
     const QString directory = m_catalogue.programDirectory();
     const QString path = listFilePath(directory, QLatin1StringView(PlainListFileName));
     const PreparedImport prepared = prepareImport(path, combined);
@@ -199,11 +200,31 @@ void ExternalOpen::importLists(const std::vector<Input> &lists)
     }
     if (!m_questions.confirm(importQuestion(m_rule, int(plan.channels.size()), plan.overLimit)))
         return;
-    if (const QString error = commitImport(prepared); !error.isEmpty()) {
+    if (const QString error = commitImport(writablePlace(prepared, combined)); !error.isEmpty()) {
         tell(QStringLiteral("无法写入节目单："), QStringLiteral("The channel list cannot be written:"), error);
         return;
     }
+    if (const QString folder = m_catalogue.listWriteDirectory(); folder != directory) {
+        qCInfo(lcExternalOpen).noquote() << "the lists are read from" << folder << "from now on";
+        m_catalogue.moveTo(folder);
+    }
     m_catalogue.reload();
+}
+
+PreparedImport ExternalOpen::writablePlace(const PreparedImport &prepared, const M3uPlaylist &playlist)
+{
+    const QString folder = m_catalogue.listWriteDirectory();
+    if (folder == m_catalogue.programDirectory())
+        return prepared;
+    // A program directory this user cannot write (a shared copy): the
+    // per-user folder takes the lists, as the list update does, and the
+    // channels go into its copy of av.txt. Copied only now that the user
+    // said yes: a folder holding lists is where the next start reads them.
+    copyMissingListFiles(m_catalogue.programDirectory(), folder);
+    PreparedImport moved = prepareImport(listFilePath(folder, QLatin1StringView(PlainListFileName)), playlist);
+    if (moved.ok() && moved.plan.channels != prepared.plan.channels)
+        moved.error = QStringLiteral("%1 differs from %2; nothing was written").arg(moved.path, prepared.path);
+    return moved;
 }
 
 } // namespace kestova

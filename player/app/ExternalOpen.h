@@ -3,9 +3,11 @@
 // Files and URLs handed to the program from outside, on the command line or
 // dropped on the main window: a media file or URL plays as if confirmed in
 // the open-media dialog; a playlist (.m3u/.m3u8 by name, or text that starts
-// with #EXTM3U) is offered for import into the program directory's av.txt,
-// and the catalogue is read again. A stream's own HLS playlist is media, not
-// a list of channels.
+// with #EXTM3U) is offered for import into the program directory's av.txt
+// (a program directory the user cannot write passes its lists to the
+// per-user folder first, which the catalogue reads from then on), and the
+// catalogue is read again. A stream's own HLS playlist is media, not a list
+// of channels.
 
 #include "platform/LocaleRule.h"
 #include "platform/UrlFetcher.h"
@@ -21,6 +23,8 @@ namespace kestova {
 class CatalogueService;
 class MessagePresenter;
 class QuestionPresenter;
+struct M3uPlaylist;
+struct PreparedImport;
 
 class ExternalOpen
 {
@@ -42,6 +46,9 @@ private:
     struct Input;
     Input examine(const QString &input);
     void importLists(const std::vector<Input> &lists);
+    // The confirmed import, prepared again where it can be written: the
+    // catalogue's list-write folder, with copies of the lists read so far.
+    PreparedImport writablePlace(const PreparedImport &prepared, const M3uPlaylist &playlist);
     void tell(const QString &chinese, const QString &english, const QString &detail = {});
 
     LocaleRule m_rule;
