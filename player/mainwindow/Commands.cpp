@@ -16,6 +16,28 @@ bool Commands::run(Id id) const
     return true;
 }
 
+void Commands::bindToggle(Toggle toggle, QObject *owner, std::function<bool()> isOn, std::function<void(bool)> set)
+{
+    m_toggles[std::size_t(toggle)] = {owner, std::move(isOn), std::move(set)};
+}
+
+bool Commands::isOn(Toggle toggle) const
+{
+    const BoundToggle &bound = m_toggles[std::size_t(toggle)];
+    return bound.owner && bound.isOn && bound.isOn();
+}
+
+bool Commands::set(Toggle toggle, bool on) const
+{
+    const BoundToggle &bound = m_toggles[std::size_t(toggle)];
+    if (!bound.owner || !bound.set)
+        return false;
+    // A copy to call, as for the other commands.
+    const std::function<void(bool)> set = bound.set;
+    set(on);
+    return true;
+}
+
 void Commands::bindChannel(QObject *owner, std::function<bool(int)> start)
 {
     m_channel = {owner, std::move(start)};

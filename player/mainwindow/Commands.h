@@ -11,10 +11,12 @@ namespace kestova {
 // Every action the user has in the main window, in one table: the window's
 // buttons, its keys, the desktop's media controls and the menus all run
 // these, and nothing acts by faking a click or a wheel turn on a control.
+// The video area's menu shows and turns over the toggle commands.
 // Each command is bound by the part that carries it out (the window its
 // frame commands, playback the channels and sources, the pointer widgets
 // the sound, the channel history its steps, the online services About and
-// the update), so a command runs exactly what the click on its control ran.
+// the update, playback the choices it keeps), so a command runs exactly
+// what the click on its control ran.
 // A command nobody bound does nothing, nor one whose binder is gone.
 class Commands
 {
@@ -38,11 +40,29 @@ public:
     };
     static constexpr std::size_t Count = std::size_t(Id::Update) + 1;
 
+    // Choices that are on or off (the video area's menu shows them with a
+    // check mark): running one turns it over.
+    enum class Toggle {
+        FailOver,   // a failed source hands over to the channel's next one
+        Reconnect,  // a live stream that broke off is opened again
+        Statistics, // the statistics hit of a channel start
+    };
+    static constexpr std::size_t ToggleCount = std::size_t(Toggle::Statistics) + 1;
+
     // owner: the object that carries the command out.
     void bind(Id id, QObject *owner, std::function<void()> action);
     // Runs the command; false when nothing is bound to it. A command may
     // bind commands anew while it runs.
     bool run(Id id) const;
+
+    // owner keeps the choice: isOn reads it, set changes it.
+    void bindToggle(Toggle toggle, QObject *owner, std::function<bool()> isOn, std::function<void(bool)> set);
+    // Whether the choice is on; false when nobody keeps it.
+    bool isOn(Toggle toggle) const;
+    // Turns the choice on or off; false when nobody keeps it.
+    bool set(Toggle toggle, bool on) const;
+    // Turns the choice over.
+    bool run(Toggle toggle) const { return set(toggle, !isOn(toggle)); }
 
     // Channel k (1..) of the catalogue shown; false when there is none.
     void bindChannel(QObject *owner, std::function<bool(int)> start);
@@ -63,7 +83,15 @@ private:
         std::function<Function> callable() const { return owner ? action : nullptr; }
     };
 
+    struct BoundToggle
+    {
+        QPointer<QObject> owner;
+        std::function<bool()> isOn;
+        std::function<void(bool)> set;
+    };
+
     std::array<Bound<void()>, Count> m_actions;
+    std::array<BoundToggle, ToggleCount> m_toggles;
     Bound<bool(int)> m_channel;
     Bound<void(int)> m_source;
     Bound<void(int)> m_volume;

@@ -1,6 +1,5 @@
 #include "mainwindow/PlaybackMenu.h"
 
-#include "platform/SettingsStore.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -16,23 +15,28 @@ PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule)
             rule.convert(QStringLiteral("发送收视统计"))};
 }
 
-PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, PlaybackSettings &settings, SettingsStore &store,
-                           const LocaleRule &rule, QObject *parent)
-    : QObject(parent), m_settings(settings), m_store(store), m_menu(std::make_unique<QMenu>())
+PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands, const LocaleRule &rule,
+                           QObject *parent)
+    : QObject(parent), m_commands(commands), m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("PlaybackMenu"));
     const PlaybackMenuTexts texts = playbackMenuTexts(rule);
-    auto add = [this](const QString &text, bool checked) {
+    auto add = [this](const QString &text, Commands::Toggle toggle) {
         QAction *action = m_menu->addAction(text);
         action->setCheckable(true);
-        action->setChecked(checked);
-        connect(action, &QAction::toggled, this, &PlaybackMenu::choose);
+        connect(action, &QAction::triggered, this, [this, toggle](bool checked) {
+            m_commands.set(toggle, checked);
+            showStates(); // as the command left it
+        });
         return action;
     };
-    m_failOver = add(texts.failOver, m_settings.failOver);
-    m_reconnect = add(texts.reconnect, m_settings.reconnect);
+    m_failOver = add(texts.failOver, Commands::Toggle::FailOver);
+    m_reconnect = add(texts.reconnect, Commands::Toggle::Reconnect);
     m_menu->addSeparator();
-    m_statistics = add(texts.statistics, m_settings.statistics);
+    m_statistics = add(texts.statistics, Commands::Toggle::Statistics);
+    // A key or another control may have turned a choice over meanwhile.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &PlaybackMenu::showStates);
+    showStates();
 
     for (QWidget *area : videoArea)
         if (area)
@@ -41,12 +45,11 @@ PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, PlaybackSettings &
 
 PlaybackMenu::~PlaybackMenu() = default;
 
-void PlaybackMenu::choose()
+void PlaybackMenu::showStates()
 {
-    m_settings.failOver = m_failOver->isChecked();
-    m_settings.reconnect = m_reconnect->isChecked();
-    m_settings.statistics = m_statistics->isChecked();
-    writePlaybackSettings(m_store, m_settings); // best effort, as the window's placement
+    m_failOver->setChecked(m_commands.isOn(Commands::Toggle::FailOver));
+    m_reconnect->setChecked(m_commands.isOn(Commands::Toggle::Reconnect));
+    m_statistics->setChecked(m_commands.isOn(Commands::Toggle::Statistics));
 }
 
 bool PlaybackMenu::eventFilter(QObject *watched, QEvent *event)

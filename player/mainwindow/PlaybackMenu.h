@@ -1,7 +1,7 @@
 #pragma once
 
+#include "mainwindow/Commands.h"
 #include "platform/LocaleRule.h"
-#include "platform/PlaybackSettings.h"
 
 #include <QList>
 #include <QObject>
@@ -14,8 +14,6 @@ class QWidget;
 
 namespace kestova {
 
-class SettingsStore;
-
 // The entries of the video area's menu, by the locale rule: as written on a
 // PRC system, converted on a Taiwan system, in English elsewhere.
 struct PlaybackMenuTexts
@@ -25,18 +23,18 @@ struct PlaybackMenuTexts
 PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule);
 
 // The menu a right click on the video area opens: fail-over, reconnect and
-// the statistics hit, each a checkable entry. A choice takes effect at once
-// in the playback's settings and is written to the settings store, so the
-// next start finds it.
+// the statistics hit, each a checkable entry over its toggle command. The
+// entries show the commands' state each time the menu opens; choosing one
+// runs its command, which keeps the choice (playback takes it at once and
+// the settings store keeps it for the next start).
 class PlaybackMenu final : public QObject
 {
     Q_OBJECT
 public:
     // videoArea: every layer of the video area (the pictures and the covers
-    // over them), where a right click opens the menu. settings: the
-    // playback's own, read where each is used.
-    PlaybackMenu(const QList<QWidget *> &videoArea, PlaybackSettings &settings, SettingsStore &store,
-                 const LocaleRule &rule, QObject *parent = nullptr);
+    // over them), where a right click opens the menu.
+    PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands, const LocaleRule &rule,
+                 QObject *parent = nullptr);
     ~PlaybackMenu() override;
 
     QMenu &menu() { return *m_menu; }
@@ -48,10 +46,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void choose();
+    // The check marks as the commands say.
+    void showStates();
 
-    PlaybackSettings &m_settings;
-    SettingsStore &m_store;
+    Commands &m_commands;
     std::unique_ptr<QMenu> m_menu;
     QAction *m_failOver = nullptr;
     QAction *m_reconnect = nullptr;

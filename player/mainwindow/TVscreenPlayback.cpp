@@ -5,6 +5,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
 #include "platform/PlaybackSettings.h"
+#include "platform/SettingsStore.h"
 #include "platform/StatisticsRequest.h"
 
 namespace kestova {
@@ -22,11 +23,30 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &cat
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
                                             localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
     m_playback->settings() = readPlaybackSettings(window.settings());
+    bindCommands(window.commands(), catalogue);
+    bindChoices(window.commands(), window.settings());
     // Every layer of the video area: the pictures and the covers over them.
     m_menu = std::make_unique<PlaybackMenu>(
-        QList<QWidget *>{ui.TVPlayerVideo, ui.Maskit, ui.TVPlayer2Video, ui.Maskit2}, m_playback->settings(),
-        window.settings(), localeRule);
-    bindCommands(window.commands(), catalogue);
+        QList<QWidget *>{ui.TVPlayerVideo, ui.Maskit, ui.TVPlayer2Video, ui.Maskit2}, window.commands(), localeRule);
+}
+
+void TVscreenPlayback::bindChoices(Commands &commands, SettingsStore &store)
+{
+    using Toggle = Commands::Toggle;
+    PlaybackSettings &settings = m_playback->settings();
+    // A choice takes effect at once (playback reads its settings where each
+    // is used) and is written to the store, so the next start finds it.
+    const auto bindChoice = [&](Toggle toggle, bool PlaybackSettings::*choice) {
+        commands.bindToggle(
+            toggle, this, [&settings, choice] { return settings.*choice; },
+            [&settings, &store, choice](bool on) {
+                settings.*choice = on;
+                writePlaybackSettings(store, settings); // best effort, as the window's placement
+            });
+    };
+    bindChoice(Toggle::FailOver, &PlaybackSettings::failOver);
+    bindChoice(Toggle::Reconnect, &PlaybackSettings::reconnect);
+    bindChoice(Toggle::Statistics, &PlaybackSettings::statistics);
 }
 
 void TVscreenPlayback::bindCommands(Commands &commands, const CatalogueService &catalogue)

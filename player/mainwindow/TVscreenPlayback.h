@@ -14,16 +14,18 @@ namespace kestova {
 
 class CatalogueService;
 class Commands;
+class SettingsStore;
 class StatisticsRequest;
 class TVscreen;
 struct PointerState;
 
 // Playback wired to a real main window: the view over its controls, the
 // message box over it, the window's Timer1 and Timer5, the commands of its
-// channel, sub-channel, play and stop buttons, and the video area's menu of playback
-// choices (read from the window's settings store at the start), over the
-// window's playback session. Lives as a child of the window; the catalogue
-// and the state objects outlive it.
+// channel, sub-channel, play and stop buttons and of the playback choices
+// (read from the window's settings store at the start, kept there), and the
+// video area's menu of those choices, over the window's playback session.
+// Lives as a child of the window; the catalogue and the state objects
+// outlive it.
 class TVscreenPlayback : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
 private:
     // Play, stop, a channel and a sub-channel source.
     void bindCommands(Commands &commands, const CatalogueService &catalogue);
+    // Fail-over, reconnect and the statistics hit, kept in the settings store.
+    void bindChoices(Commands &commands, SettingsStore &store);
 
     std::unique_ptr<StatisticsRequest> m_ownStatistics;
     TVscreenPlaybackView m_view;

@@ -8,10 +8,16 @@
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
 #include "widgets/SkinImage.h"
+#include "mainwindow/PointerState.h"
+#include "mainwindow/TVscreenPlayback.h"
 #include "mainwindow/WindowPlacement.h"
 #include "engine/VideoCover.h"
+#include "platform/PlaybackSettings.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -423,6 +429,61 @@ TEST(TVscreenCommands, ButtonsRunTheCommandsOthersBind)
     f.click(c.tv_play);
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_FALSE(commands.run(Id::NextChannel));
+}
+
+TEST(TVscreenCommands, TheVideoMenusChoicesAreToggleCommands)
+{
+    ScreenFixture f;
+    const LocaleRule rule{LocaleChinesePrc, {}};
+    CatalogueService catalogue(QString(), QString(), rule);
+    PointerState pointer;
+    auto *playback = new TVscreenPlayback(*f.screen, catalogue, pointer, rule);
+    f.start();
+    Commands &commands = f.screen->commands();
+    using Toggle = Commands::Toggle;
+    PlaybackMenu &menu = playback->menu();
+    // A right click on the video opens the menu with the commands' states.
+    const auto openMenu = [&] {
+        QWidget *area = f.screen->controls().TVPlayerVideo;
+        const QPoint p = area->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, p, area->mapToGlobal(p));
+        QCoreApplication::sendEvent(area, &event);
+        return waitUntil([&] { return menu.menu().isVisible(); }, 2000);
+    };
+    const auto checks = [&] {
+        return std::vector<bool>{menu.failOverAction()->isChecked(), menu.reconnectAction()->isChecked(),
+                                 menu.statisticsAction()->isChecked()};
+    };
+
+    EXPECT_FALSE(commands.isOn(Toggle::FailOver));
+    EXPECT_FALSE(commands.isOn(Toggle::Reconnect));
+    EXPECT_TRUE(commands.isOn(Toggle::Statistics));
+    ASSERT_TRUE(openMenu());
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
+
+    // An entry runs its command: playback and the settings store take it.
+    menu.failOverAction()->trigger();
+    menu.menu().close();
+    EXPECT_TRUE(commands.isOn(Toggle::FailOver));
+    EXPECT_TRUE(playback->playback().settings().failOver);
+    EXPECT_TRUE(readPlaybackSettings(f.settings).failOver);
+
+    // Run from elsewhere, the commands change the same choices, and the
+    // menu shows them when it opens next.
+    EXPECT_TRUE(commands.run(Toggle::Statistics));
+    EXPECT_TRUE(commands.set(Toggle::Reconnect, true));
+    const PlaybackSettings expected{true, true, false};
+    EXPECT_EQ(playback->playback().settings(), expected);
+    EXPECT_EQ(readPlaybackSettings(f.settings), expected);
+    ASSERT_TRUE(openMenu());
+    EXPECT_EQ(checks(), (std::vector<bool>{true, true, false}));
+    menu.menu().close();
+
+    // A choice nobody keeps is off and cannot be turned on.
+    Commands bare;
+    EXPECT_FALSE(bare.set(Toggle::Reconnect, true));
+    EXPECT_FALSE(bare.run(Toggle::Reconnect));
+    EXPECT_FALSE(bare.isOn(Toggle::Reconnect));
 }
 
 TEST(TVscreenCommands, TheWindowCarriesOutItsFrameCommands)
