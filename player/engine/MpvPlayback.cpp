@@ -3,6 +3,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
+#include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvProperties.h"
 
 #include <QMetaEnum>
@@ -57,6 +58,9 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
         m_stalled = true;
         updateActivity();
     });
+    m_openingDeadline.setSingleShot(true);
+    m_openingDeadline.setInterval(networktimeout::openingDeadlineMs(m_engine.config().networkTimeoutSeconds));
+    connect(&m_openingDeadline, &QTimer::timeout, this, &MpvPlayback::openingTimedOut);
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -318,13 +322,30 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_inputRate.reset(m_clock.elapsed());
     m_entryId = entryId;
     m_network = m_networkEntries.value(entryId, false);
+    if (m_openingDeadline.interval() > 0)
+        m_openingDeadline.start();
     updateActivity();
     emit mediaStarted();
+}
+
+void MpvPlayback::openingTimedOut()
+{
+    // Whether the entry is a network source may have come with the load's
+    // reply, after its start.
+    if (!m_active || m_loaded || !m_network)
+        return;
+    qCDebug(lcEngine).noquote() << objectName() << "the source has not opened within the network time-out";
+    m_abandonedEntry = m_entryId;
+    beginFailure(MPV_ERROR_LOADING_FAILED, false, false, true);
+    // The entry ends as a failed one does: the next queued source starts,
+    // or the player stops.
+    m_engine.command({QString::fromLatin1(mpvname::PlaylistNext), QString::fromLatin1(mpvname::Force)});
 }
 
 void MpvPlayback::onFileLoaded()
 {
     m_loaded = true;
+    m_openingDeadline.stop();
     const quint64 medium = m_medium;
     m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
         if (medium != m_medium)
@@ -355,6 +376,10 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
 {
     const bool started = m_restartSeen;
     const bool live = isLive();
+    // The entry given up for not opening was reported already, however the
+    // engine ends it.
+    if (entryId == m_abandonedEntry)
+        reason = MPV_END_FILE_REASON_STOP;
     const double endPosition = length() > 0 ? length() : position();
     m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
@@ -378,9 +403,10 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started, bool openingTimedOut)
 {
     PlaybackFailure failure;
+    failure.openingTimedOut = openingTimedOut;
     failure.endError = error;
     failure.endedAtEof = endedAtEof;
     failure.playbackStarted = started;
@@ -400,6 +426,7 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 void MpvPlayback::resetMedium(bool active)
 {
     m_stallWait.stop();
+    m_openingDeadline.stop();
     m_stalled = false;
     ++m_medium;
     m_active = active;

@@ -40,6 +40,10 @@ namespace kestova {
 //                                  the log lines that trail the event count
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
+//   a network entry still not
+//     loaded a little after the
+//     network time-out          -> failed() (TimedOut), and the engine moves
+//                                  on as it does after a failed entry
 // Where video goes through a GL widget, a load waits (at most a second) for
 // the widget's render context, and a new render context (the widget was
 // made again) brings the video of the current file back.
@@ -108,7 +112,8 @@ private:
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
-    void beginFailure(int error, bool endedAtEof, bool started);
+    void openingTimedOut();
+    void beginFailure(int error, bool endedAtEof, bool started, bool openingTimedOut = false);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
     void refuse(const QString &reason, MediaFailure failure = MediaFailure::UnrecognisedFormat);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
@@ -152,6 +157,8 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
+    QTimer m_openingDeadline; // from an entry's start until it is loaded
+    qint64 m_abandonedEntry = 0; // the entry given up for not opening
 };
 
 } // namespace kestova
