@@ -19,6 +19,9 @@ namespace {
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
+// How long after its load a medium whose rate cannot be measured (no byte
+// position reaches the input meter) still counts as contacting.
+constexpr int kRateWaitMs = 1000;
 // How long the core may idle, while neither paused nor waiting for the
 // cache, before that counts as buffering: it idles for an instant at the
 // end of every clip, just before the file ends.
@@ -52,6 +55,9 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
+    m_rateWait.setSingleShot(true);
+    m_rateWait.setInterval(kRateWaitMs);
+    connect(&m_rateWait, &QTimer::timeout, this, &MpvPlayback::rateReady);
     m_stallWait.setSingleShot(true);
     m_stallWait.setInterval(kStallMs);
     connect(&m_stallWait, &QTimer::timeout, this, [this] {
@@ -299,6 +305,7 @@ int MpvPlayback::bitRate() const
     if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
         r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
     r.inputBitsPerSecond = m_inputRate.bitsPerSecond(m_clock.elapsed());
+    r.inputSettled = m_inputRate.settled(m_clock.elapsed());
     r.cacheBitsPerSecond = cache.cacheSpeed * 8.0;
     return estimateBitRate(r);
 }
@@ -361,13 +368,27 @@ void MpvPlayback::onFileLoaded()
         if (medium == m_medium && error >= 0)
             m_declaredRates = declaredBitRates(tracks.toList());
     });
+    // The players read the rate the moment the medium counts as loaded. At
+    // the load libmpv knows no byte position of it yet, and its own input
+    // figure counts the container's first bytes over a second or more: the
+    // medium counts as loaded once its rate can be told (rateReady).
+    m_rateWait.start();
     updateActivity();
     emit mediaLoaded();
+}
+
+void MpvPlayback::rateReady()
+{
+    m_rateWait.stop();
+    m_rateReady = true;
+    updateActivity();
 }
 
 void MpvPlayback::onPlaybackRestart()
 {
     m_restartSeen = true;
+    m_rateWait.stop();
+    m_rateReady = true; // it plays: its first figure is read now in any case
     watchForStall();
     updateActivity();
 }
@@ -434,6 +455,8 @@ void MpvPlayback::resetMedium(bool active)
     m_restartSeen = false;
     m_sizeKnown = false;
     m_hasSize = false;
+    m_rateReady = false;
+    m_rateWait.stop();
     m_fileSize = 0;
     m_declaredRates = {};
     if (!active)
@@ -469,6 +492,8 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     case MpvProperty::StreamPos:
         if (m_active && cache.streamPos)
             m_inputRate.addSample(m_clock.elapsed(), qint64(*cache.streamPos));
+        if (m_loaded && !m_rateReady && m_inputRate.settled(m_clock.elapsed()))
+            rateReady();
         break;
     case MpvProperty::VoConfigured:
         if (!cache.voConfigured)
@@ -500,7 +525,7 @@ void MpvPlayback::updateActivity()
     const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
-        if (!m_loaded)
+        if (!m_loaded || !m_rateReady)
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
@@ -514,6 +539,15 @@ void MpvPlayback::updateActivity()
     }
     if (now == m_activity)
         return;
+    // A medium that counted as contacting until its rate could be told may
+    // have started already: it is reported buffering first, as every medium is.
+    if (m_activity == Activity::Contacting && now == Activity::Playing)
+        announceActivity(Activity::Buffering);
+    announceActivity(now);
+}
+
+void MpvPlayback::announceActivity(Activity now)
+{
     const Activity previous = std::exchange(m_activity, now);
     const QMetaEnum names = QMetaEnum::fromType<Activity>();
     qCDebug(lcEngine).noquote() << objectName() << "activity" << names.valueToKey(int(previous))

@@ -24,7 +24,10 @@ namespace kestova {
 // natural end of a medium and of the whole queue.
 //
 // Which engine event moves what:
-//   open()                      -> Contacting (until the file is loaded)
+//   open()                      -> Contacting (until the file is loaded and
+//                                  its rate can be told: the input meter
+//                                  measures over its samples, the medium
+//                                  plays, or a second has passed)
 //   FILE_LOADED                 -> Buffering until the first PLAYBACK_RESTART
 //   PLAYBACK_RESTART            -> Playing (unless paused or waiting for data)
 //   paused-for-cache            -> Buffering while waiting for data
@@ -119,6 +122,8 @@ private:
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
     void updateActivity();
+    void announceActivity(Activity now);
+    void rateReady();
     bool isLive() const;
     QStringList loadArguments(const PendingLoad &load, bool withVideo) const;
     bool load(PendingLoad load);
@@ -138,6 +143,7 @@ private:
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    bool m_rateReady = false;  // the loaded medium's rate can be told
     qint64 m_fileSize = 0;
     DeclaredBitRates m_declaredRates; // the loaded file's
     bool m_restoringVideo = false;
@@ -157,6 +163,7 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
+    QTimer m_rateWait;         // from the load until the rate can be told at the latest
     QTimer m_openingDeadline; // from an entry's start until it is loaded
     qint64 m_abandonedEntry = 0; // the entry given up for not opening
 };

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -417,8 +418,14 @@ TEST_F(PlayerIntegration, RealBuffersWithPercentOnALiveStream)
 {
     MpvRealControl player(testConfig());
     QSignalSpy buffering(&player, &RealControl::OnBuffering);
+    QSignalSpy states(&player, &RealControl::OnPlayStateChange);
     player.SetSource(media->url("live.ts"));
-    ASSERT_TRUE(waitFor([&] { return player.GetPlayState() == RealControl::Playing; }));
+    // The events come in order, after the state they report: the buffering
+    // reports before the one that says it plays.
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(states.begin(), states.end(),
+                           [](const QList<QVariant> &args) { return args.at(1).toInt() == RealControl::Playing; });
+    }));
     ASSERT_GE(buffering.count(), 1);
     for (const QList<QVariant> &args : buffering) {
         EXPECT_EQ(args.at(0).toInt(), 0); // still starting up
