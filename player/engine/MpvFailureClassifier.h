@@ -20,6 +20,9 @@ struct PlaybackFailure
     double secondsSinceStart = 0; // from loading the source to the failure
     double networkTimeout = 0;    // the engine's network-timeout, seconds
     qint64 entryId = 0;           // the engine's playlist entry that failed
+    // The player gave the source up: it had not opened well after the
+    // network time-out (a protocol that does not bound its own wait).
+    bool openingTimedOut = false;
 };
 
 MediaFailure classifyFailure(const PlaybackFailure &failure);

@@ -3,6 +3,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
+#include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvProperties.h"
 
 #include <QMetaEnum>
@@ -19,13 +20,13 @@ namespace {
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
+// How long after its load a medium whose rate cannot be measured (no byte
+// position reaches the input meter) still counts as contacting.
+constexpr int kRateWaitMs = 1000;
 // How long the core may idle, while neither paused nor waiting for the
 // cache, before that counts as buffering: it idles for an instant at the
 // end of every clip, just before the file ends.
 constexpr int kStallMs = 400;
-// The least time a network entry gets to open, whatever the network
-// timeout: as long as the program's own HTTP client gives a whole transfer.
-constexpr int kMinOpeningMs = 20000;
 
 // Options for network sources: trust the streams a container declares
 // instead of reading seconds of a live stream to describe them.
@@ -55,17 +56,18 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
+    m_rateWait.setSingleShot(true);
+    m_rateWait.setInterval(kRateWaitMs);
+    connect(&m_rateWait, &QTimer::timeout, this, &MpvPlayback::rateReady);
     m_stallWait.setSingleShot(true);
     m_stallWait.setInterval(kStallMs);
     connect(&m_stallWait, &QTimer::timeout, this, [this] {
         m_stalled = true;
         updateActivity();
     });
-    m_openingWait.setSingleShot(true);
-    connect(&m_openingWait, &QTimer::timeout, this, [this] {
-        refuse(QStringLiteral("the source did not open within %1 ms").arg(m_openingWait.interval()),
-               tagOf(m_entryId), MediaFailure::TimedOut);
-    });
+    m_openingDeadline.setSingleShot(true);
+    m_openingDeadline.setInterval(networktimeout::openingDeadlineMs(m_engine.config().networkTimeoutSeconds));
+    connect(&m_openingDeadline, &QTimer::timeout, this, &MpvPlayback::openingTimedOut);
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -78,11 +80,6 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
 }
 
 MpvPlayback::~MpvPlayback() = default;
-
-int MpvPlayback::openingLimitMs() const
-{
-    return std::max(kMinOpeningMs, int(2000 * m_engine.config().networkTimeoutSeconds));
-}
 
 QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) const
 {
@@ -242,7 +239,6 @@ void MpvPlayback::stop()
     m_failures.cancel();
     m_deferredLoads.clear();
     m_renderWait.stop();
-    m_openingWait.stop();
     m_endedNaturally = false;
     m_endedLength.reset();
     if (m_engine.isStarted())
@@ -327,6 +323,7 @@ int MpvPlayback::bitRate() const
     if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
         r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
     r.inputBitsPerSecond = m_inputRate.bitsPerSecond(m_clock.elapsed());
+    r.inputSettled = m_inputRate.settled(m_clock.elapsed());
     r.cacheBitsPerSecond = cache.cacheSpeed * 8.0;
     return estimateBitRate(r);
 }
@@ -367,12 +364,11 @@ void MpvPlayback::onStartFile(qint64 entryId)
     if (brought && !m_networkEntries.contains(entryId))
         m_failures.entryBrought(entryId);
     m_network = m_networkEntries.contains(entryId) ? m_networkEntries.value(entryId) : brought.value_or(false);
-    if (m_network) {
-        m_openingWait.setInterval(openingLimitMs());
-        m_openingWait.start();
-    } else {
-        m_openingWait.stop();
-    }
+    // A network entry that does not open in time is given up, whatever its
+    // protocol (some bound nothing themselves) and also when a stream's own
+    // playlist leads back to itself and keeps the engine opening for ever.
+    if (m_openingDeadline.interval() > 0)
+        m_openingDeadline.start();
     updateActivity();
     // An entry a playlist brought plays the source that playlist was given as.
     if (const auto entry = m_entryTags.constFind(m_redirects.givenEntry(entryId)); entry != m_entryTags.cend())
@@ -395,10 +391,24 @@ int MpvPlayback::tagOf(qint64 entryId) const
     return entry != m_entryTags.cend() && entry->generation == m_generation ? entry->tag : std::max(m_currentTag, 0);
 }
 
+void MpvPlayback::openingTimedOut()
+{
+    // Whether the entry is a network source may have come with the load's
+    // reply, after its start.
+    if (!m_active || m_loaded || !m_network)
+        return;
+    qCDebug(lcEngine).noquote() << objectName() << "the source has not opened within the network time-out";
+    m_abandonedEntry = m_entryId;
+    beginFailure(MPV_ERROR_LOADING_FAILED, false, false, m_entryId, true);
+    // The entry ends as a failed one does: the next queued source starts,
+    // or the player stops.
+    m_engine.command({QString::fromLatin1(mpvname::PlaylistNext), QString::fromLatin1(mpvname::Force)});
+}
+
 void MpvPlayback::onFileLoaded()
 {
-    m_openingWait.stop();
     m_loaded = true;
+    m_openingDeadline.stop();
     const quint64 medium = m_medium;
     m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
         if (medium != m_medium)
@@ -414,20 +424,33 @@ void MpvPlayback::onFileLoaded()
         if (medium == m_medium && error >= 0)
             m_declaredRates = declaredBitRates(tracks.toList());
     });
+    // The players read the rate the moment the medium counts as loaded. At
+    // the load libmpv knows no byte position of it yet, and its own input
+    // figure counts the container's first bytes over a second or more: the
+    // medium counts as loaded once its rate can be told (rateReady).
+    m_rateWait.start();
     updateActivity();
     emit mediaLoaded();
+}
+
+void MpvPlayback::rateReady()
+{
+    m_rateWait.stop();
+    m_rateReady = true;
+    updateActivity();
 }
 
 void MpvPlayback::onPlaybackRestart()
 {
     m_restartSeen = true;
+    m_rateWait.stop();
+    m_rateReady = true; // it plays: its first figure is read now in any case
     watchForStall();
     updateActivity();
 }
 
 void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount)
 {
-    m_openingWait.stop();
     if (reason == MPV_END_FILE_REASON_REDIRECT
         && !m_redirects.redirected(entryId, insertId, insertCount, m_network)) {
         // A playlist that leads back to itself, or too deep: nothing of it
@@ -440,6 +463,10 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insert
     }
     const bool started = m_restartSeen;
     const bool live = isLive();
+    // The entry given up for not opening was reported already, however the
+    // engine ends it.
+    if (entryId == m_abandonedEntry)
+        reason = MPV_END_FILE_REASON_STOP;
     const double endPosition = length() > 0 ? length() : position();
     m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
@@ -463,10 +490,11 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insert
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started, qint64 entryId)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started, qint64 entryId, bool openingTimedOut)
 {
     PlaybackFailure failure;
     failure.entryId = entryId;
+    failure.openingTimedOut = openingTimedOut;
     failure.endError = error;
     failure.endedAtEof = endedAtEof;
     failure.playbackStarted = started;
@@ -489,6 +517,7 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 void MpvPlayback::resetMedium(bool active)
 {
     m_stallWait.stop();
+    m_openingDeadline.stop();
     m_stalled = false;
     ++m_medium;
     m_active = active;
@@ -496,6 +525,8 @@ void MpvPlayback::resetMedium(bool active)
     m_restartSeen = false;
     m_sizeKnown = false;
     m_hasSize = false;
+    m_rateReady = false;
+    m_rateWait.stop();
     m_fileSize = 0;
     m_declaredRates = {};
     if (!active)
@@ -531,6 +562,8 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     case MpvProperty::StreamPos:
         if (m_active && cache.streamPos)
             m_inputRate.addSample(m_clock.elapsed(), qint64(*cache.streamPos));
+        if (m_loaded && !m_rateReady && m_inputRate.settled(m_clock.elapsed()))
+            rateReady();
         break;
     case MpvProperty::VoConfigured:
         if (!cache.voConfigured)
@@ -562,7 +595,7 @@ void MpvPlayback::updateActivity()
     const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
-        if (!m_loaded)
+        if (!m_loaded || !m_rateReady)
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
@@ -576,6 +609,15 @@ void MpvPlayback::updateActivity()
     }
     if (now == m_activity)
         return;
+    // A medium that counted as contacting until its rate could be told may
+    // have started already: it is reported buffering first, as every medium is.
+    if (m_activity == Activity::Contacting && now == Activity::Playing)
+        announceActivity(Activity::Buffering);
+    announceActivity(now);
+}
+
+void MpvPlayback::announceActivity(Activity now)
+{
     const Activity previous = std::exchange(m_activity, now);
     const QMetaEnum names = QMetaEnum::fromType<Activity>();
     qCDebug(lcEngine).noquote() << objectName() << "activity" << names.valueToKey(int(previous))

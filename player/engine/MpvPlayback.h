@@ -25,7 +25,10 @@ namespace kestova {
 // natural end of a medium and of the whole queue.
 //
 // Which engine event moves what:
-//   open()                      -> Contacting (until the file is loaded)
+//   open()                      -> Contacting (until the file is loaded and
+//                                  its rate can be told: the input meter
+//                                  measures over its samples, the medium
+//                                  plays, or a second has passed)
 //   FILE_LOADED                 -> Buffering until the first PLAYBACK_RESTART
 //   PLAYBACK_RESTART            -> Playing (unless paused or waiting for data)
 //   paused-for-cache            -> Buffering while waiting for data
@@ -48,10 +51,12 @@ namespace kestova {
 //                                  read more often since open() than
 //                                  PlaylistRedirects allows: then failed()
 //                                  (NotFound) and nothing more is read
-//   a network entry not loaded
-//     within openingLimitMs()   -> failed() (TimedOut): a stream's own
-//                                  playlist that leads back to itself keeps
-//                                  the engine opening for ever
+//   a network entry still not
+//     loaded a little after the
+//     network time-out          -> failed() (TimedOut), and the engine moves
+//                                  on as it does after a failed entry (a
+//                                  stream's own playlist that leads back to
+//                                  itself keeps the engine opening for ever)
 // Where video goes through a GL widget, a load waits (at most a second) for
 // the widget's render context, and a new render context (the widget was
 // made again) brings the video of the current file back.
@@ -79,8 +84,9 @@ public:
     // whether the source was taken. The tag names the source in
     // entryStarted() and failed(): a facade's playlist item.
     bool open(const QString &source, int tag = 0);
-    // How long a network entry may take from its start to being loaded.
-    int openingLimitMs() const;
+    // How long a network entry may take from its start to being loaded;
+    // 0: no bound.
+    int openingDeadlineMs() const { return m_openingDeadline.interval(); }
     // Queues a source after the current one; refused sources are skipped.
     bool append(const QString &source, int tag = 0);
     void clearQueue();
@@ -146,12 +152,15 @@ private:
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
-    void beginFailure(int error, bool endedAtEof, bool started, qint64 entryId);
+    void openingTimedOut();
+    void beginFailure(int error, bool endedAtEof, bool started, qint64 entryId, bool openingTimedOut = false);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
     void refuse(const QString &reason, int tag, MediaFailure failure = MediaFailure::UnrecognisedFormat);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
     void updateActivity();
+    void announceActivity(Activity now);
+    void rateReady();
     bool isLive() const;
     QStringList loadArguments(const PendingLoad &load, bool withVideo) const;
     bool load(PendingLoad load);
@@ -171,6 +180,7 @@ private:
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    bool m_rateReady = false;  // the loaded medium's rate can be told
     qint64 m_fileSize = 0;
     DeclaredBitRates m_declaredRates; // the loaded file's
     bool m_restoringVideo = false;
@@ -194,7 +204,9 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
-    QTimer m_openingWait;
+    QTimer m_rateWait;         // from the load until the rate can be told at the latest
+    QTimer m_openingDeadline; // from an entry's start until it is loaded
+    qint64 m_abandonedEntry = 0; // the entry given up for not opening
 };
 
 } // namespace kestova

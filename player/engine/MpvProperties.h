@@ -65,5 +65,7 @@ inline constexpr char Stop[] = "stop";
 inline constexpr char Seek[] = "seek";
 inline constexpr char Absolute[] = "absolute";
 inline constexpr char PlaylistClear[] = "playlist-clear";
+inline constexpr char PlaylistNext[] = "playlist-next";
+inline constexpr char Force[] = "force";
 
 } // namespace kestova::mpvname

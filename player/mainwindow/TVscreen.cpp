@@ -10,6 +10,7 @@
 #include "widgets/Skin.h"
 #include "widgets/SkinImage.h"
 #include "mainwindow/TopMostToggle.h"
+#include "mainwindow/WindowStaysOnTop.h"
 #include "mainwindow/VolumeDisplay.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/DisplayText.h"
@@ -450,10 +451,7 @@ void TVscreen::swithTopWindowClicked()
     const auto face = kestova::toggleTopMost(m_ui.SwithTopWindow->Tag(), m_rule);
     if (!face)
         return;
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, face->topMost);
-    if (wasVisible)
-        show(); // changing the flag hides a shown window
+    setWindowStaysOnTop(*this, face->topMost);
     m_ui.SwithTopWindow->setTag(face->tag);
     m_ui.SwithTopWindow->setCaption(face->caption);
     if (face->toolTip)

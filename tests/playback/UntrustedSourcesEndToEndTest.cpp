@@ -85,7 +85,7 @@ TEST(UntrustedPlaylists, AnHlsPlaylistNamingItselfEndsAsNotAnswering)
     log.after(&w.wmp, &WmpControl::Error);
 
     w.click(w.window.ChangeChannel(1));
-    const int bound = w.wmp.playback().openingLimitMs();
+    const int bound = w.wmp.playback().openingDeadlineMs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == u8("环回无法连接，服务器停止响应！"); }, bound + 10000))
         << log.dump() << " requests: " << server.requestsFor("/live.m3u8");
     EXPECT_EQ(w.wmp.errorCode(), WmpError::NoResponse);
