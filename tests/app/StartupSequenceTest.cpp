@@ -297,8 +297,9 @@ TEST_F(StartupSequence, SplashLabelsTurnTraditionalOnTaiwanSystemsOnly)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program.splash));
         const QString expected = locale == LocaleChineseTaiwan ? GbToBig5(designed) : designed;
         EXPECT_EQ(program.splash.Label6()->text(), expected);
-        if (locale == LocaleChineseTaiwan)
+        if (locale == LocaleChineseTaiwan) {
             EXPECT_NE(expected, designed);
+        }
     }
 }
 
