@@ -317,16 +317,16 @@ TEST_F(PlaybackEndToEnd, TheStatusLineShowsALiveStreamsRate)
 
 TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
 {
-    PlayerWindow w(QStringLiteral("Mp4|%1|mf##Rm|%2|rf").arg(media->url("clip.mp4"), media->url("cbr.rm")));
+    PlayerWindow w(QStringLiteral("Mp4|%1|mf##Rm|%2|rf").arg(media->url("short.mp4"), media->url("end.rm")));
     BoxCloser boxes;
     {
-        SCOPED_TRACE("TVPlayer, a 5-second clip");
+        SCOPED_TRACE("TVPlayer, a 1-second clip");
         StatusLog status(w.window.controls().info);
         w.click(w.window.ChangeChannel(1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Stopped; }, 10000));
-        QTest::qWait(1500); // a clock tick or two later
-        EXPECT_EQ(w.clock(), "00:05");
+        // The clock's next tick shows the clip's length.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() == "00:01"; }, 3000)) << w.clock().toStdString();
         EXPECT_EQ(w.wmp.errorCode(), 0);
         for (const QString &t : status.texts())
             EXPECT_FALSE(isErrorText(t)) << status.dump();
@@ -335,7 +335,7 @@ TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
                     w.window.layout().Picture1.rect.Width, 1);
     }
     {
-        SCOPED_TRACE("TVPlayer2, an 8-second clip");
+        SCOPED_TRACE("TVPlayer2, a 1-second clip");
         StatusLog status(w.window.controls().info);
         QList<int> states;
         QObject::connect(&w.real, &RealControl::OnPlayStateChange, &w.window, [&](int, int s) { states << s; });
@@ -345,10 +345,10 @@ TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
         EXPECT_EQ(boxes.texts, QStringList(2, "Kestova|谢谢观赏！"));
         EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
         EXPECT_EQ(states.last(), RealControl::Stopped);
-        EXPECT_EQ(w.clock(), "00:08");
+        EXPECT_EQ(w.clock(), "00:01");
         // The clock stays where the clip ended.
         QTest::qWait(2500);
-        EXPECT_EQ(w.clock(), "00:08");
+        EXPECT_EQ(w.clock(), "00:01");
         EXPECT_EQ(boxes.texts.size(), 2);
         for (const QString &t : status.texts())
             EXPECT_FALSE(isErrorText(t)) << status.dump();
