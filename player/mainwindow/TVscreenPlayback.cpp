@@ -8,7 +8,8 @@ namespace kestova {
 
 TVscreenPlayback::TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue,
                                    VolumeState &volume, const PointerState &pointer,
-                                   const LocaleRule &localeRule, StatisticsRequest *statistics)
+                                   const LocaleRule &localeRule, StatisticsRequest *statistics,
+                                   RetryTimer *recoveryTimer)
     : QObject(&window)
     , m_ownStatistics(statistics ? nullptr : std::make_unique<HttpStatisticsRequest>())
     , m_view(window, pointer)
@@ -17,7 +18,7 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const ChannelCatalogue &cat
     const TVscreenControls &ui = window.controls();
     m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, volume,
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
-                                            localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
+                                            localeRule, PlaybackTimers{ui.Timer1, ui.Timer5, recoveryTimer});
     m_playback->settings() = readPlaybackSettings(window.settings());
     m_menu = std::make_unique<PlaybackMenu>(ui, m_playback->settings(), window.settings(), localeRule);
     ChannelSwitcher &switcher = m_playback->switcher();

@@ -13,6 +13,7 @@
 namespace kestova {
 
 class ChannelCatalogue;
+class RetryTimer;
 class StatisticsRequest;
 class TVscreen;
 struct PointerState;
@@ -28,9 +29,11 @@ class TVscreenPlayback : public QObject
     Q_OBJECT
 public:
     // statistics: the sender of the hits; nullptr makes one over HTTP.
+    // recoveryTimer: the pause of fail-over and reconnect (it must outlive
+    // this); nullptr makes a QtRetryTimer.
     TVscreenPlayback(TVscreen &window, const ChannelCatalogue &catalogue, VolumeState &volume,
                      const PointerState &pointer, const LocaleRule &localeRule,
-                     StatisticsRequest *statistics = nullptr);
+                     StatisticsRequest *statistics = nullptr, RetryTimer *recoveryTimer = nullptr);
     ~TVscreenPlayback() override;
 
     Playback &playback() { return *m_playback; }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace kestova::test {
 
@@ -146,6 +147,22 @@ bool MediaFixture::startServer()
 QString MediaFixture::url(const QString &path) const
 {
     return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path);
+}
+
+bool MediaFixture::startFault(const QString &path) const
+{
+    // A plain request on the server's control path; the answer's status
+    // line says whether the stream was there.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+    if (!socket.waitForConnected(5000))
+        return false;
+    socket.write(QByteArrayLiteral("GET /fault/") + path.toUtf8()
+                 + QByteArrayLiteral(" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"));
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer.startsWith("HTTP/1.0 200") || answer.startsWith("HTTP/1.1 200");
 }
 
 int MediaFixture::closedPort()

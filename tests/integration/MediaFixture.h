@@ -34,6 +34,11 @@ public:
     QString url(const QString &path) const; // "http://127.0.0.1:<port>/<path>"
     int port() const { return m_port; }
 
+    // Makes the fault stream at path ("drop/<name>.ts" and the like; see
+    // media_server.py) break off, stall or go now, while a player plays it;
+    // false when no such stream was being sent.
+    bool startFault(const QString &path) const;
+
     // A port on 127.0.0.1 where nothing listens.
     static int closedPort();
 

@@ -4,6 +4,7 @@
 // as they open.
 #pragma once
 
+#include "ScaledRetryTimer.h"
 #include "TestAudio.h"
 #include "app/CatalogueInstall.h"
 #include "catalogue/ChannelCatalogue.h"
@@ -108,14 +109,18 @@ inline const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K
 struct PlayerWindow
 {
     // stored: what the settings store holds before the window is made (the
-    // settings of an earlier run); engine: the players' set-up.
+    // settings of an earlier run); engine: the players' set-up;
+    // recoveryScale: the pauses of fail-over and reconnect against the
+    // program's (1: the program's own timer).
     explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
-                          const MpvEngineConfig &engine = config())
-        : wmp(engine), real(engine), settings(withValues(std::move(stored))), window(settings, wmp, real, rule)
+                          const MpvEngineConfig &engine = config(), double recoveryScale = 1)
+        : wmp(engine), real(engine), settings(withValues(std::move(stored))), recoveryTimer(recoveryScale),
+          window(settings, wmp, real, rule)
     {
         window.load();
         installCatalogue(window, catalogue, buildCatalogue(records, rule, window.catalogueFrame()));
-        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics);
+        playback = new TVscreenPlayback(window, catalogue, volume, pointer, rule, &statistics,
+                                        recoveryScale == 1 ? nullptr : &recoveryTimer);
         pointerWidgets = new PointerWidgets(window, pointer, volume, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
@@ -210,6 +215,7 @@ struct PlayerWindow
     VolumeState volume;
     PointerState pointer;
     MemorySettingsStore settings;
+    ScaledRetryTimer recoveryTimer; // outlives the window's playback
     TVscreen window;
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;
