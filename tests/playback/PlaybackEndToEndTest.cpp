@@ -83,8 +83,8 @@ public:
                       "sine=frequency=440:sample_rate=44100", "-t", "60", "-c:v", "mpeg4", "-g", "25",
                       "-c:a", "aac", "-f", "rtsp", "-rtsp_transport", "udp",
                       QStringLiteral("rtsp://127.0.0.1:%1/live").arg(sourcePort)});
-        m_ok = m_push.waitForStarted(5000);
-        QTest::qWait(1500); // the stream is announced
+        // Ready once the server describes the stream that ffmpeg announced.
+        m_ok = m_push.waitForStarted(5000) && QTest::qWaitFor([this] { return described(); }, 15000);
     }
     ~RtspStream()
     {
@@ -97,6 +97,21 @@ public:
     QString url() const { return QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_clientPort); }
 
 private:
+    // Whether the server answers a DESCRIBE of the stream with 200.
+    bool described() const
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(m_clientPort));
+        if (!s.waitForConnected(500))
+            return false;
+        s.write(QStringLiteral("DESCRIBE %1 RTSP/1.0\r\nCSeq: 1\r\nAccept: application/sdp\r\n\r\n")
+                    .arg(url())
+                    .toLatin1());
+        QByteArray answer;
+        while (!answer.contains('\n') && s.waitForReadyRead(500))
+            answer += s.readAll();
+        return answer.startsWith("RTSP/1.0 200");
+    }
     static bool waitForPort(int port)
     {
         return QTest::qWaitFor(
