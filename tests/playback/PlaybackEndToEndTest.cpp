@@ -340,8 +340,8 @@ TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
         w.click(w.window.ChangeChannel(1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Stopped; }, 10000));
-        // The clock's next tick shows the clip's length.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.clock() == "00:01"; }, 3000)) << w.clock().toStdString();
+        QTest::qWait(1500); // a clock tick or two later
+        EXPECT_EQ(w.clock(), "00:01");
         EXPECT_EQ(w.wmp.errorCode(), 0);
         for (const QString &t : status.texts())
             EXPECT_FALSE(isErrorText(t)) << status.dump();
