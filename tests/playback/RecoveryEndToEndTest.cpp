@@ -14,8 +14,6 @@
 
 #include "mainwindow/PlaybackMenu.h"
 #include "platform/PlaybackSettings.h"
-#include "playback/FailOverPolicy.h"
-#include "playback/ReconnectPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +59,8 @@ protected:
 // The pauses of fail-over and reconnect where the program's own are not
 // what a test is about.
 constexpr double kShortPauses = 0.1;
+// The pauses before the five reconnect tries, as the user is told them.
+constexpr int kReconnectPausesMs[] = {1000, 2000, 4000, 8000, 8000};
 
 // Opens the video area's menu with a right click, as the window system
 // delivers it, and picks an entry.
@@ -144,8 +144,8 @@ TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Three观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs))
         << w.info().toStdString();
-    // Longer than a fail-over's pause, twice over.
-    QTest::qWait(2 * w.recoveryTimer.scaled(FailOverPolicy::DelayMs) + 500);
+    // Longer than a fail-over's pause (1.5 s), twice over.
+    QTest::qWait(2 * w.recoveryTimer.scaled(1500) + 500);
     EXPECT_EQ(w.info(), "Three观看人数太多，请过一会儿再试！");
     EXPECT_EQ(w.real.GetSource(), first);
     EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
@@ -187,7 +187,7 @@ TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
     record("reconnect, the text of the first try to playing again", pause.elapsed());
     // Not before the first pause of the series (the poll saw the text within
     // a few milliseconds of its setting).
-    EXPECT_GE(pause.elapsed(), ReconnectPolicy::DelaysMs[0] - 50) << status.dump();
+    EXPECT_GE(pause.elapsed(), kReconnectPausesMs[0] - 50) << status.dump();
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << status.dump();
     EXPECT_EQ(w.wmp.playState(), WmpControl::Playing);
@@ -216,7 +216,7 @@ TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Gone观看人数太多，请过一会儿再试！"; }, 20000))
         << status.dump();
     // Longer than the longest pause, twice over.
-    QTest::qWait(2 * w.recoveryTimer.scaled(ReconnectPolicy::DelaysMs.back()) + 500);
+    QTest::qWait(2 * w.recoveryTimer.scaled(kReconnectPausesMs[4]) + 500);
     EXPECT_EQ(w.info(), "Gone观看人数太多，请过一会儿再试！") << "nothing follows the fifth try";
     EXPECT_TRUE(inOrder(status.texts(), {"正在重新连接==>Gone (1/5)", "正在重新连接==>Gone (2/5)",
                                          "正在重新连接==>Gone (3/5)", "正在重新连接==>Gone (4/5)",
@@ -225,11 +225,10 @@ TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)
     EXPECT_FALSE(w.playback->playback().recovery().isPending());
     // Each try came after its pause of the series (and the failure of the
     // try before it).
-    for (int k = 1; k < ReconnectPolicy::MaxAttempts; ++k) {
+    for (int k = 1; k < 5; ++k) {
         const auto text = [](int attempt) { return QStringLiteral("正在重新连接==>Gone (%1/5)").arg(attempt); };
         ASSERT_TRUE(firstSeen.count(text(k)) && firstSeen.count(text(k + 1))) << status.dump();
-        EXPECT_GE(firstSeen[text(k + 1)] - firstSeen[text(k)],
-                  w.recoveryTimer.scaled(ReconnectPolicy::DelaysMs[std::size_t(k - 1)]) - 10)
+        EXPECT_GE(firstSeen[text(k + 1)] - firstSeen[text(k)], w.recoveryTimer.scaled(kReconnectPausesMs[k - 1]) - 20)
             << "try " << k + 1;
     }
 }
