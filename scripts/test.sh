@@ -14,8 +14,8 @@
 # (tests/CMakeLists.txt): KESTOVA_TEST_JOBS of them at once, by default four
 # per processor for the normal build (most of a test's time is waiting for
 # media played in real time; the whole suite keeps less than one processor
-# busy on average) and as many as the processors for the sanitizer build
-# (whose tests keep a processor busy).
+# busy on average) and three per processor for the sanitizer build (whose
+# tests need several times the processor time; its fuzz runs count as two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,7 +27,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Libraries stay mapped until the leak check at exit (tests/sanitize).
   export LD_PRELOAD="$PWD/$SANITIZE_BUILD/bin/libkestova_keep_loaded.so"
   cd "$SANITIZE_BUILD"
-  exec ctest --output-on-failure --timeout 1200 -j "${KESTOVA_TEST_JOBS:-$(nproc)}" "$@"
+  exec ctest --output-on-failure --timeout 1200 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 3))}" "$@"
 fi
 
 scripts/build.sh
