@@ -9,21 +9,27 @@
 #       leak detection, UndefinedBehaviorSanitizer, a Debug build at -O1):
 #       the whole suite, plus a short fixed run of each fuzz target over its
 #       corpus (the tests labelled "fuzz")
+#
+# The tests run side by side, each with its own home, X server and ports
+# (tests/CMakeLists.txt): KESTOVA_TEST_JOBS of them at once, by default four
+# per processor for the normal build (most of a test's time is waiting for
+# media played in real time; the whole suite keeps less than one processor
+# busy on average) and three per processor for the sanitizer build (whose
+# tests need several times the processor time; its fuzz runs count as two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 if [ "${1:-}" = "--sanitize" ]; then
   shift
+  scripts/build.sh --sanitize
   source scripts/sanitize-env.sh
-  configure_sanitize_build
-  cmake --build "$SANITIZE_BUILD" --parallel "$(nproc)"
   # Libraries stay mapped until the leak check at exit (tests/sanitize).
   export LD_PRELOAD="$PWD/$SANITIZE_BUILD/bin/libkestova_keep_loaded.so"
   cd "$SANITIZE_BUILD"
-  exec ctest --output-on-failure --timeout 1200 "$@"
+  exec ctest --output-on-failure --timeout 1200 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 3))}" "$@"
 fi
 
 scripts/build.sh
 cd build
-ctest --output-on-failure --timeout 600 "$@"
+exec ctest --output-on-failure --timeout 600 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 4))}" "$@"

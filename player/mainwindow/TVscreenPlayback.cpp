@@ -12,7 +12,7 @@ namespace kestova {
 
 TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue,
                                    const PointerState &pointer, const LocaleRule &localeRule,
-                                   StatisticsRequest *statistics)
+                                   StatisticsRequest *statistics, RetryTimer *recoveryTimer)
     : QObject(&window)
     , m_ownStatistics(statistics ? nullptr : std::make_unique<HttpStatisticsRequest>())
     , m_view(window, pointer)
@@ -21,7 +21,7 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &cat
     const TVscreenControls &ui = window.controls();
     m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, window.session(),
                                             m_messages, statistics ? *statistics : *m_ownStatistics,
-                                            localeRule, PlaybackTimers{ui.Timer1, ui.Timer5});
+                                            localeRule, PlaybackTimers{ui.Timer1, ui.Timer5, recoveryTimer});
     m_playback->settings() = readPlaybackSettings(window.settings());
     bindCommands(window.commands(), catalogue);
     bindChoices(window.commands(), window.settings());

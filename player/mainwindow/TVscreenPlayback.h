@@ -14,6 +14,7 @@ namespace kestova {
 
 class CatalogueService;
 class Commands;
+class RetryTimer;
 class SettingsStore;
 class StatisticsRequest;
 class TVscreen;
@@ -31,8 +32,11 @@ class TVscreenPlayback : public QObject
     Q_OBJECT
 public:
     // statistics: the sender of the hits; nullptr makes one over HTTP.
+    // recoveryTimer: the pause of fail-over and reconnect (it must outlive
+    // this); nullptr makes a QtRetryTimer.
     TVscreenPlayback(TVscreen &window, const CatalogueService &catalogue, const PointerState &pointer,
-                     const LocaleRule &localeRule, StatisticsRequest *statistics = nullptr);
+                     const LocaleRule &localeRule, StatisticsRequest *statistics = nullptr,
+                     RetryTimer *recoveryTimer = nullptr);
     ~TVscreenPlayback() override;
 
     Playback &playback() { return *m_playback; }

@@ -541,7 +541,7 @@ TEST_F(PlayerIntegration, WmpClipEndsAtItsLengthWithoutAnError)
     QList<bool> buffering;
     QObject::connect(&player, &WmpControl::Buffering, [&](bool start) { buffering << start; });
     QObject::connect(&player, &WmpControl::Error, [&] { r.errors << QString::number(player.errorCode(), 16); });
-    player.setURL(media->url("clip.mp4"));
+    player.setURL(media->url("short.mp4"));
     ASSERT_TRUE(waitFor([&] { return r.states.contains(WmpControl::Stopped) && r.played; }, 20000))
         << "states seen: " << r.statesText();
     // Playing, then MediaEnded, then Stopped: no buffering on the way out.
@@ -551,9 +551,9 @@ TEST_F(PlayerIntegration, WmpClipEndsAtItsLengthWithoutAnError)
     EXPECT_EQ(buffering, (QList<bool>{true, false}));
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(' ').toStdString();
     EXPECT_EQ(player.errorCode(), 0);
-    // At its end the clip gave its whole length as the position.
-    EXPECT_EQ(positionAtEnd, QStringLiteral("00:05"));
-    EXPECT_NEAR(player.duration(), 5.0, 0.2);
+    // At its end the one-second clip gave its whole length as the position.
+    EXPECT_EQ(positionAtEnd, QStringLiteral("00:01"));
+    EXPECT_NEAR(player.duration(), 1.0, 0.2);
 }
 
 TEST_F(PlayerIntegration, RealClipEndsAtItsLengthWithEachEndEventOnce)
@@ -577,7 +577,7 @@ TEST_F(PlayerIntegration, RealClipEndsAtItsLengthWithEachEndEventOnce)
         positionsAtEnd << player.GetPosition() << player.GetLength() << player.GetPlayState();
     });
     QObject::connect(&player, &RealControl::OnPresentationClosed, [&] { ends << "presentation"; });
-    player.SetSource(media->url("cbr.rm"));
+    player.SetSource(media->url("end.rm"));
     ASSERT_TRUE(waitFor([&] { return ends.size() == 2; }, 25000)) << ends.join(' ').toStdString();
     QTest::qWait(300); // nothing more follows
     EXPECT_EQ(ends, (QStringList{"clip", "presentation"}));
@@ -586,7 +586,7 @@ TEST_F(PlayerIntegration, RealClipEndsAtItsLengthWithEachEndEventOnce)
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(' ').toStdString();
     EXPECT_EQ(r.states.last(), RealControl::Stopped) << r.statesText();
     ASSERT_EQ(positionsAtEnd.size(), 3);
-    EXPECT_NEAR(positionsAtEnd[0], 8000, 150) << "position at the end";
+    EXPECT_NEAR(positionsAtEnd[0], 1000, 150) << "position at the end of the one-second clip";
     EXPECT_EQ(positionsAtEnd[0], positionsAtEnd[1]) << "position and length at the end";
     EXPECT_EQ(positionsAtEnd[2], RealControl::Stopped);
     // The clip stays at its end until the next source.

@@ -16,11 +16,15 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
   /status/<code>    an empty answer with that HTTP status
   /silent           accepts the request and never answers
   /slow/<s>/live.ts answers the live MPEG-TS after <s> seconds of silence
-  /drop/<name>.ts   live MPEG-TS that breaks off after six seconds the first
-                    time <name> is asked for, and plays on when asked again
+  /drop/<name>.ts   live MPEG-TS that breaks off when the test asks (see
+                    /fault/) the first time <name> is asked for, and plays on
+                    when asked again
   /gone/<name>.ts   the same, but asked again it answers 404 (never comes back)
-  /stall/<name>.ts  the same, but after six seconds it stops sending and
-                    keeps the connection open; asked again it plays on
+  /stall/<name>.ts  the same, but asked to fail it stops sending and keeps the
+                    connection open; asked again it plays on
+  /fault/<kind>/<name>.ts
+                    makes that fault stream's first sending fail now: 200 when
+                    it is being sent, 404 when not
 
 Prints "PORT <n>" on its first line once it listens. Every stream and wait is
 bounded, and the server ends when its standard input closes.
@@ -39,21 +43,30 @@ LIVE_SECONDS = 60
 LOOP_MAX_SECONDS = 1200
 BROKEN_SECONDS = 2
 SILENT_SECONDS = 30
-# Long enough for a player on a busy machine to be playing before the fault.
-FAULT_SECONDS = 6
 
-# Names of the fault streams already asked for, so the second request of
-# each can be answered differently from the first.
-asked = set()
-asked_lock = threading.Lock()
+# The fault streams already asked for, each with the event that makes its
+# first sending fail, so the second request of each can be answered
+# differently from the first.
+faults = {}
+faults_lock = threading.Lock()
 
 
 def first_request(name):
-    with asked_lock:
-        if name in asked:
-            return False
-        asked.add(name)
-        return True
+    """The new fault event when name is asked for the first time, else None."""
+    with faults_lock:
+        if name in faults:
+            return None
+        faults[name] = threading.Event()
+        return faults[name]
+
+
+def start_fault(name):
+    with faults_lock:
+        event = faults.get(name)
+    if event is None:
+        return False
+    event.set()
+    return True
 
 
 VIDEO_SRC = ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25"]
@@ -95,13 +108,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
-    def stream(self, seconds, kind="ts", proc=None, then_stall=False):
+    def stream(self, seconds, kind="ts", proc=None, fault=None, then_stall=False):
+        """Sends a live stream; with a fault event, sending ends once it is set."""
         self.send_response(200)
         self.send_header("Content-Type", LIVE[kind][0])
         self.end_headers()
         proc = proc or ffmpeg_live(kind, seconds)
         try:
-            while True:
+            while fault is None or not fault.is_set():
                 chunk = proc.stdout.read1(65536)
                 if not chunk:
                     break
@@ -109,6 +123,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.wfile.flush()
             if then_stall:
                 # Not a byte more, and the connection stays open.
+                proc.kill()
                 time.sleep(SILENT_SECONDS)
         except (BrokenPipeError, ConnectionResetError):
             pass
@@ -129,8 +144,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return self.stream(seconds, "ts", ffmpeg_loop(path, seconds))
 
     def fault(self, kind, name):
-        if first_request(kind + "/" + name):
-            return self.stream(FAULT_SECONDS, then_stall=(kind == "stall"))
+        event = first_request(kind + "/" + name)
+        if event is not None:
+            return self.stream(LIVE_SECONDS, fault=event, then_stall=(kind == "stall"))
         if kind == "gone":
             self.send_response(404)
             self.send_header("Content-Length", "0")
@@ -158,6 +174,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         parts = self.path.split("/")
         if len(parts) == 3 and parts[1] in ("drop", "gone", "stall") and parts[2].endswith(".ts"):
             return self.fault(parts[1], parts[2])
+        if len(parts) == 4 and parts[1] == "fault":
+            self.send_response(200 if start_fault(parts[2] + "/" + parts[3]) else 404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if len(parts) == 4 and parts[1] == "slow" and parts[3] == "live.ts":
             time.sleep(min(float(parts[2]), SILENT_SECONDS))
             return self.stream(LIVE_SECONDS)

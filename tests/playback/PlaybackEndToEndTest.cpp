@@ -83,8 +83,8 @@ public:
                       "sine=frequency=440:sample_rate=44100", "-t", "60", "-c:v", "mpeg4", "-g", "25",
                       "-c:a", "aac", "-f", "rtsp", "-rtsp_transport", "udp",
                       QStringLiteral("rtsp://127.0.0.1:%1/live").arg(sourcePort)});
-        m_ok = m_push.waitForStarted(5000);
-        QTest::qWait(1500); // the stream is announced
+        // Ready once the server describes the stream that ffmpeg announced.
+        m_ok = m_push.waitForStarted(5000) && QTest::qWaitFor([this] { return described(); }, 15000);
     }
     ~RtspStream()
     {
@@ -97,6 +97,21 @@ public:
     QString url() const { return QStringLiteral("rtsp://127.0.0.1:%1/live").arg(m_clientPort); }
 
 private:
+    // Whether the server answers a DESCRIBE of the stream with 200.
+    bool described() const
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(m_clientPort));
+        if (!s.waitForConnected(500))
+            return false;
+        s.write(QStringLiteral("DESCRIBE %1 RTSP/1.0\r\nCSeq: 1\r\nAccept: application/sdp\r\n\r\n")
+                    .arg(url())
+                    .toLatin1());
+        QByteArray answer;
+        while (!answer.contains('\n') && s.waitForReadyRead(500))
+            answer += s.readAll();
+        return answer.startsWith("RTSP/1.0 200");
+    }
     static bool waitForPort(int port)
     {
         return QTest::qWaitFor(
@@ -317,16 +332,16 @@ TEST_F(PlaybackEndToEnd, TheStatusLineShowsALiveStreamsRate)
 
 TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
 {
-    PlayerWindow w(QStringLiteral("Mp4|%1|mf##Rm|%2|rf").arg(media->url("clip.mp4"), media->url("cbr.rm")));
+    PlayerWindow w(QStringLiteral("Mp4|%1|mf##Rm|%2|rf").arg(media->url("short.mp4"), media->url("end.rm")));
     BoxCloser boxes;
     {
-        SCOPED_TRACE("TVPlayer, a 5-second clip");
+        SCOPED_TRACE("TVPlayer, a 1-second clip");
         StatusLog status(w.window.controls().info);
         w.click(w.window.ChangeChannel(1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Stopped; }, 10000));
         QTest::qWait(1500); // a clock tick or two later
-        EXPECT_EQ(w.clock(), "00:05");
+        EXPECT_EQ(w.clock(), "00:01");
         EXPECT_EQ(w.wmp.errorCode(), 0);
         for (const QString &t : status.texts())
             EXPECT_FALSE(isErrorText(t)) << status.dump();
@@ -335,7 +350,7 @@ TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
                     w.window.layout().Picture1.rect.Width, 1);
     }
     {
-        SCOPED_TRACE("TVPlayer2, an 8-second clip");
+        SCOPED_TRACE("TVPlayer2, a 1-second clip");
         StatusLog status(w.window.controls().info);
         QList<int> states;
         QObject::connect(&w.real, &RealControl::OnPlayStateChange, &w.window, [&](int, int s) { states << s; });
@@ -345,10 +360,10 @@ TEST_F(PlaybackEndToEnd, ClipsEndNaturallyInEachPlayer)
         EXPECT_EQ(boxes.texts, QStringList(2, "Kestova|谢谢观赏！"));
         EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
         EXPECT_EQ(states.last(), RealControl::Stopped);
-        EXPECT_EQ(w.clock(), "00:08");
+        EXPECT_EQ(w.clock(), "00:01");
         // The clock stays where the clip ended.
         QTest::qWait(2500);
-        EXPECT_EQ(w.clock(), "00:08");
+        EXPECT_EQ(w.clock(), "00:01");
         EXPECT_EQ(boxes.texts.size(), 2);
         for (const QString &t : status.texts())
             EXPECT_FALSE(isErrorText(t)) << status.dump();

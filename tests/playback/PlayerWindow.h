@@ -4,6 +4,7 @@
 // as they open.
 #pragma once
 
+#include "ScaledRetryTimer.h"
 #include "TestAudio.h"
 #include "catalogue/CatalogueService.h"
 #include "engine/MpvRealControl.h"
@@ -107,16 +108,19 @@ inline const QRegularExpression BufferingText(QStringLiteral("^播放速度\\d+K
 struct PlayerWindow
 {
     // stored: what the settings store holds before the window is made (the
-    // settings of an earlier run); engine: the players' set-up.
+    // settings of an earlier run); engine: the players' set-up;
+    // recoveryScale: the pauses of fail-over and reconnect against the
+    // program's (1: the program's own timer).
     explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
-                          const MpvEngineConfig &engine = config())
+                          const MpvEngineConfig &engine = config(), double recoveryScale = 1)
         : wmp(engine), real(engine), session(wmp, real), settings(withValues(std::move(stored))),
-          window(settings, wmp, real, session, rule)
+          recoveryTimer(recoveryScale), window(settings, wmp, real, session, rule)
     {
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
-        playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
+        playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics,
+                                        recoveryScale == 1 ? nullptr : &recoveryTimer);
         pointerWidgets = new TVscreenPointer(window, pointer, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
@@ -214,6 +218,7 @@ struct PlayerWindow
     CatalogueService catalogue{QString(), QString(), rule};
     PointerState pointer;
     MemorySettingsStore settings;
+    ScaledRetryTimer recoveryTimer; // outlives the window's playback
     TVscreen window;
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;

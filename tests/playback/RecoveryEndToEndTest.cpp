@@ -5,7 +5,9 @@
 // The times these take are printed; where a time is what the user was
 // promised (a fail-over within 5 s, a dead server reported after the 10 s
 // network time-out and not much later), it is checked with room for a
-// sanitizer build.
+// sanitizer build, at the program's own pauses and time-out. Elsewhere the
+// pauses of fail-over and reconnect are a tenth of the program's, and the
+// fault streams fail when the test says so.
 
 #include "MediaSuite.h"
 #include "PlayerWindow.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <map>
 
 using namespace kestova;
 using namespace kestova::test;
@@ -41,7 +44,23 @@ protected:
         static int serial = 0;
         return media->url(QStringLiteral("%1/t%2.ts").arg(QLatin1String(kind)).arg(++serial));
     }
+    // Makes the fault stream at that URL fail, once it plays as a stream
+    // does after its start: the rate shown, the start's status timer done.
+    void startFault(PlayerWindow &w, const QString &url) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return RateText.match(w.info()).hasMatch() && !w.window.controls().Timer1->isActive(); },
+            kPlayTimeoutMs))
+            << w.info().toStdString();
+        ASSERT_TRUE(media->startFault(url.mid(media->url({}).size()))) << url.toStdString();
+    }
 };
+
+// The pauses of fail-over and reconnect where the program's own are not
+// what a test is about.
+constexpr double kShortPauses = 0.1;
+// The pauses before the five reconnect tries, as the user is told them.
+constexpr int kReconnectPausesMs[] = {1000, 2000, 4000, 8000, 8000};
 
 // Opens the video area's menu with a right click, as the window system
 // delivers it, and picks an entry.
@@ -119,12 +138,14 @@ TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
 {
     // The "r" player has no list of its own: what the channel had stays on.
     const QString first = refused();
-    PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|r").arg(first, media->url("status/404"), media->url("live.ts")));
+    PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|r").arg(first, media->url("status/404"), media->url("live.ts")),
+                   {}, PlayerWindow::config(), kShortPauses);
     EXPECT_FALSE(w.playback->playback().settings().failOver);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Three观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs))
         << w.info().toStdString();
-    QTest::qWait(3000); // longer than a fail-over's pause
+    // Longer than a fail-over's pause (1.5 s), twice over.
+    QTest::qWait(2 * w.recoveryTimer.scaled(1500) + 500);
     EXPECT_EQ(w.info(), "Three观看人数太多，请过一会儿再试！");
     EXPECT_EQ(w.real.GetSource(), first);
     EXPECT_NE(w.real.GetPlayState(), RealControl::Playing);
@@ -148,6 +169,7 @@ TEST_F(RecoveryEndToEnd, AClickDuringAPendingFailOverCancelsIt)
 
 TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
 {
+    // At the program's own pause before the first try.
     const QString source = fault("drop");
     PlayerWindow w(QStringLiteral("Drop|%1|m").arg(source));
     choose(w, &PlaybackMenu::reconnectAction);
@@ -155,8 +177,17 @@ TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
     status.after(w.window.controls().Timer1, &QTimer::timeout);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
+    startFault(w, source);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "正在重新连接==>Drop (1/5)"; }, kPlayTimeoutMs))
         << status.dump();
+    QElapsedTimer pause;
+    pause.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
+        << status.dump();
+    record("reconnect, the text of the first try to playing again", pause.elapsed());
+    // Not before the first pause of the series (the poll saw the text within
+    // a few milliseconds of its setting).
+    EXPECT_GE(pause.elapsed(), kReconnectPausesMs[0] - 50) << status.dump();
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << status.dump();
     EXPECT_EQ(w.wmp.playState(), WmpControl::Playing);
@@ -166,41 +197,60 @@ TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
 
 TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)
 {
-    PlayerWindow w(QStringLiteral("Gone|%1|r").arg(fault("gone")));
+    const QString source = fault("gone");
+    PlayerWindow w(QStringLiteral("Gone|%1|r").arg(source), {}, PlayerWindow::config(), kShortPauses);
     choose(w, &PlaybackMenu::reconnectAction);
     StatusLog status(w.window.controls().info);
+    // When each text was first seen.
+    QElapsedTimer clock;
+    clock.start();
+    std::map<QString, qint64> firstSeen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { firstSeen.try_emplace(w.info(), clock.elapsed()); });
+    poll.start(5);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
-    // 6 s of stream, then pauses of 1 + 2 + 4 + 8 + 8 s between the tries.
+    startFault(w, source);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.texts().contains("正在重新连接==>Gone (5/5)"); }, 60000))
         << status.dump();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Gone观看人数太多，请过一会儿再试！"; }, 20000))
         << status.dump();
-    QTest::qWait(2000);
+    // Longer than the longest pause, twice over.
+    QTest::qWait(2 * w.recoveryTimer.scaled(kReconnectPausesMs[4]) + 500);
     EXPECT_EQ(w.info(), "Gone观看人数太多，请过一会儿再试！") << "nothing follows the fifth try";
     EXPECT_TRUE(inOrder(status.texts(), {"正在重新连接==>Gone (1/5)", "正在重新连接==>Gone (2/5)",
                                          "正在重新连接==>Gone (3/5)", "正在重新连接==>Gone (4/5)",
                                          "正在重新连接==>Gone (5/5)"}))
         << status.dump();
     EXPECT_FALSE(w.playback->playback().recovery().isPending());
+    // Each try came after its pause of the series (and the failure of the
+    // try before it).
+    for (int k = 1; k < 5; ++k) {
+        const auto text = [](int attempt) { return QStringLiteral("正在重新连接==>Gone (%1/5)").arg(attempt); };
+        ASSERT_TRUE(firstSeen.count(text(k)) && firstSeen.count(text(k + 1))) << status.dump();
+        EXPECT_GE(firstSeen[text(k + 1)] - firstSeen[text(k)], w.recoveryTimer.scaled(kReconnectPausesMs[k - 1]) - 20)
+            << "try " << k + 1;
+    }
 }
 
-TEST_F(RecoveryEndToEnd, AStallIsReportedAndReconnectedWithTheProgramsTimeout)
+TEST_F(RecoveryEndToEnd, AStallIsReportedAndReconnectedAfterTheNetworkTimeout)
 {
-    // The program's own network timeout, not the tests' shorter one.
-    MpvEngineConfig engine = PlayerWindow::config();
-    engine.networkTimeoutSeconds = MpvEngineConfig{}.networkTimeoutSeconds;
-    PlayerWindow w(QStringLiteral("Stall|%1|m").arg(fault("stall")), {}, engine);
+    // The tests' shorter network time-out; the program's own 10 s is held
+    // to its bound by the dead server below.
+    const QString source = fault("stall");
+    const MpvEngineConfig engine = PlayerWindow::config();
+    PlayerWindow w(QStringLiteral("Stall|%1|m").arg(source), {}, engine, kShortPauses);
     choose(w, &PlaybackMenu::reconnectAction);
     w.click(w.window.ChangeChannel(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs));
-    QElapsedTimer sincePlaying;
-    sincePlaying.start();
-    // The server sends 6 s of stream, then nothing while the connection stays.
+    // Nothing more is sent from now, while the connection stays.
+    startFault(w, source);
+    QElapsedTimer sinceLastByte;
+    sinceLastByte.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "正在重新连接==>Stall (1/5)"; }, 40000)) << w.info().toStdString();
-    record("stall, last byte to the reconnect", sincePlaying.elapsed() - 6000);
-    // The 10 s time-out, not libmpv's own minute.
-    EXPECT_LT(sincePlaying.elapsed() - 6000, 15000 * kSlowdown);
+    record("stall, last byte to the reconnect", sinceLastByte.elapsed());
+    // The time-out, not libmpv's own minute.
+    EXPECT_LT(sinceLastByte.elapsed(), qint64(engine.networkTimeoutSeconds * 1000 + 5000) * kSlowdown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
         << w.info().toStdString();
 }
