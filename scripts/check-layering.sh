@@ -19,9 +19,10 @@ declare -A allowed=(
 # tools/kestova-list is a program beside the player, not above it.
 allowed_tools="catalogue platform"
 
-# The engine headers that other folders may see: the two player interfaces
-# and how a host tells a video what covers it.
-engine_interfaces="WmpControl.h RealControl.h VideoCover.h"
+# The engine headers that other folders may see: the two player interfaces,
+# the classes of failure they report and how a host tells a video what
+# covers it.
+engine_interfaces="WmpControl.h RealControl.h MediaFailure.h VideoCover.h"
 
 check() { # <folder name> <allowed list> <files...>
   local self=$1 ok=$2; shift 2
