@@ -65,4 +65,10 @@ inline constexpr char Seek[] = "seek";
 inline constexpr char Absolute[] = "absolute";
 inline constexpr char PlaylistClear[] = "playlist-clear";
 
+// A source's HTTP options, and the demuxer's probing of network streams.
+inline constexpr char UserAgent[] = "user-agent";
+inline constexpr char Referrer[] = "referrer";
+inline constexpr char HttpHeaderFields[] = "http-header-fields";
+inline constexpr char DemuxerLavfProbeInfo[] = "demuxer-lavf-probe-info";
+
 } // namespace kestova::mpvname
