@@ -1,6 +1,7 @@
 // The HTTP probe against a local server: media, pages, errors and silence,
 // HLS playlists followed to their segments, a source's own headers, and
 // connections closed when a probe is dropped.
+#include "platform/ConnectionCheck.h"
 #include "platform/HttpMediaProbe.h"
 
 #include "support/LocalHttpServer.h"
@@ -290,4 +291,27 @@ TEST_F(HttpMediaProbeTest, ADroppedProbeClosesItsConnections)
     EXPECT_LT(clock.elapsed(), 2000);
     QTest::qWait(200);
     EXPECT_EQ(reports, 0);
+}
+
+// A connection alone: taken and hung up at once, or refused.
+TEST(ConnectionCheck, TakenOrRefused)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    struct Case
+    {
+        quint16 port;
+        FetchFailure result;
+    };
+    for (const Case &c : {Case{server.port(), FetchFailure::None}, Case{test::closedPort(), FetchFailure::Refused}}) {
+        SCOPED_TRACE(c.port);
+        std::optional<FetchFailure> result;
+        ConnectionCheck check(QStringLiteral("127.0.0.1"), c.port, 5000);
+        check.start([&](FetchFailure r) { result = r; });
+        EXPECT_FALSE(result);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_EQ(int(*result), int(c.result));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+    EXPECT_TRUE(server.requestLines().isEmpty()); // nothing was asked
 }
