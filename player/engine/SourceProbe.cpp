@@ -16,6 +16,32 @@ bool isHttp(const QString &target)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// The port a stream's server listens on when its address names none, for
+// the schemes whose connection is checked before the open (mms:// is
+// opened as MMS over HTTP).
+std::optional<quint16> defaultPort(const QString &scheme)
+{
+    static const std::pair<const char *, quint16> ports[] = {
+        {"rtsp", 554}, {"rtsps", 322}, {"rtmp", 1935}, {"rtmpt", 80}, {"rtmps", 443},
+        {"mms", 80},   {"mmsh", 80},   {"mmst", 1755},
+    };
+    for (const auto &[name, port] : ports) {
+        if (scheme == QLatin1String(name))
+            return port;
+    }
+    return std::nullopt;
+}
+
+MediaFailure connectionFailure(FetchFailure failure)
+{
+    switch (failure) {
+    case FetchFailure::HostNotFound: return MediaFailure::HostUnknown;
+    case FetchFailure::Refused: return MediaFailure::Refused;
+    case FetchFailure::TimedOut: return MediaFailure::TimedOut;
+    default: return MediaFailure::Other;
+    }
+}
+
 MpvOpenRequest openRequest(const MediaSourceDecision &decision, const RequestHeaders &headers)
 {
     MpvOpenRequest request;
@@ -63,6 +89,7 @@ SourceProbe::~SourceProbe()
     // Each ends its requests or its open at once.
     m_open.reset();
     m_http.reset();
+    m_connection.reset();
 }
 
 void SourceProbe::start()
@@ -74,7 +101,12 @@ void SourceProbe::start()
         return;
     }
     if (!m_decision.network || !isHttp(m_decision.target)) {
-        openInEngine({});
+        const QUrl url(m_decision.target);
+        const auto port = defaultPort(url.scheme().toLower());
+        if (m_decision.network && port && !url.host().isEmpty())
+            checkConnection(url.host(), quint16(url.port(*port)));
+        else
+            openInEngine({});
         return;
     }
     m_http = std::make_unique<HttpMediaProbe>(m_decision.target, m_request.headers, m_service.m_config.http);
@@ -90,6 +122,18 @@ void SourceProbe::start()
             openInEngine(result.detail);
             break;
         }
+    });
+}
+
+void SourceProbe::checkConnection(const QString &host, quint16 port)
+{
+    const int timeoutMs = int(m_service.m_config.engine.networkTimeoutSeconds * 1000);
+    m_connection = std::make_unique<ConnectionCheck>(host, port, timeoutMs);
+    m_connection->start([this](FetchFailure failure) {
+        if (failure == FetchFailure::None)
+            openInEngine({});
+        else
+            finish({false, connectionFailure(failure), QStringLiteral("no connection")});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/MediaFailure.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngineConfig.h"
+#include "platform/ConnectionCheck.h"
 #include "platform/HttpMediaProbe.h"
 #include "platform/UrlFetcher.h"
 
@@ -64,6 +65,7 @@ private:
     SourceProbe(class SourceProbeService &service, ProbeRequest request, std::function<void(ProbeVerdict)> done);
 
     void start();
+    void checkConnection(const QString &host, quint16 port);
     void openInEngine(const QString &because);
     void finish(ProbeVerdict verdict);
 
@@ -72,6 +74,7 @@ private:
     MediaSourceDecision m_decision;
     std::function<void(ProbeVerdict)> m_done;
     std::unique_ptr<HttpMediaProbe> m_http;
+    std::unique_ptr<ConnectionCheck> m_connection;
     std::unique_ptr<MpvOpenProbe> m_open;
     std::unique_ptr<QObject> m_alive; // context of the reports made here
 };
@@ -83,6 +86,14 @@ private:
 // format or playlist known to the player alone, an answer that is not
 // HTTP). A source the media source policy refuses is dead at once, as the
 // players refuse it. Nothing here waits on the calling thread.
+//
+// Before the open of an RTSP, RTMP or MMS source its server is asked for a
+// connection alone (ConnectionCheck): a refusal or an unknown host is then
+// known at once and by its name. The open could not tell them apart:
+// libmpv hands FFmpeg's log lines, which name them, to the first libmpv
+// player of the process only (FFmpeg has one log callback), and that is
+// the players' own when they started first, as they should: then their
+// failures keep their lines.
 //
 // Outlives the probes it made; destroying it waits for the muted players
 // still going away on its threads.

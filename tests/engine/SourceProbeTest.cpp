@@ -1,6 +1,7 @@
 // Sources probed as the players would open them: the HTTP answer's first
 // bytes, the real libmpv's muted open for everything else, each failure in
 // the players' classes, and every connection closed when a probe is dropped.
+#include "engine/MpvHandleManager.h"
 #include "engine/SourceProbe.h"
 
 #include "support/LocalHttpServer.h"
@@ -315,4 +316,27 @@ TEST_F(SourceProbeTest, DroppedProbesCloseEveryConnectionWithoutHoldingTheThread
     // Opening, waiting and tearing down happened on other threads; a loaded
     // machine may still hold this one back for a moment.
     EXPECT_LT(longestGap, 1000);
+}
+
+// libmpv hands FFmpeg's log lines (which name a refusal) to the first
+// libmpv player of the process alone. With a player started before the
+// probes, as in the program, a refused stream server is still known as one.
+TEST_F(SourceProbeTest, RefusalsAreKnownWhileAPlayerTakesFfmpegsLines)
+{
+    MpvEngineConfig playerConfig;
+    playerConfig.video = MpvEngineConfig::Video::None;
+    playerConfig.audioOutput = QStringLiteral("null");
+    MpvHandleManager player(playerConfig);
+    ASSERT_TRUE(player.ensureStarted());
+
+    SourceProbeService service(quickConfig());
+    const quint16 closed = test::closedPort();
+    for (const char *scheme : {"rtsp", "rtmp", "mmsh", "mms"}) {
+        SCOPED_TRACE(scheme);
+        const Outcome outcome = probeOnce(service, {QStringLiteral("%1://127.0.0.1:%2/live").arg(scheme).arg(closed), {}});
+        ASSERT_TRUE(outcome.verdict);
+        EXPECT_STREQ(failureName(outcome.verdict->failure), mediaFailureName(MediaFailure::Refused))
+            << outcome.verdict->detail.toStdString();
+        EXPECT_LT(outcome.ms, 3000);
+    }
 }
