@@ -9,10 +9,13 @@
 
 #include "MediaFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestClips.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -314,4 +317,39 @@ TEST_F(SourceRaceServerTest, AnotherChannelEndsEveryProbe)
         << server.openConnections() << " still open";
     EXPECT_EQ(won.count(), 1);
     EXPECT_EQ(lost.count(), 0);
+}
+
+// A channel whose good source is HLS: a master playlist, its variant and
+// segments made by ffmpeg's HLS muxer.
+TEST_F(SourceRaceServerTest, AnHlsSourceWins)
+{
+    const QString folder = home.filePath("hls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString error;
+    const auto playlist = test::makeClip(QDir(folder).filePath("index.m3u8"),
+                                         {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "hls", "-hls_time", "1",
+                                          "-hls_list_size", "0", "-hls_segment_filename",
+                                          QDir(folder).filePath("seg%d.ts")},
+                                         3, &error);
+    ASSERT_TRUE(playlist) << error.toStdString();
+    server.serve("/tv/index.m3u8", HttpAnswer::text(*playlist, "application/vnd.apple.mpegurl"));
+    for (const QString &segment : QDir(folder).entryList({"seg*.ts"})) {
+        QFile file(QDir(folder).filePath(segment));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        server.serve("/tv/" + segment, HttpAnswer::text(file.readAll(), "video/mp2t"));
+    }
+    server.serve("/tv/master.m3u8",
+                 HttpAnswer::text("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000000\nindex.m3u8\n",
+                                  "application/vnd.apple.mpegurl"));
+
+    SourceRace sourceRace(prober);
+    const Run run = race(sourceRace, {{server.url("/missing"), {}},
+                                      {refused("http"), {}},
+                                      {server.url("/hls/index.m3u8"), {}},
+                                      {server.url("/tv/master.m3u8"), {}}});
+    ASSERT_EQ(run.winner, 3);
+    EXPECT_EQ(sourceRace.findings()[2], (SourceFinding{SourceState::Dead, MediaFailure::NotFound}));
+    // The variant's first segment (the list ends: a finished stream) was
+    // what showed it alive.
+    EXPECT_EQ(server.requestsFor("/tv/seg0.ts"), 1);
 }
