@@ -48,7 +48,12 @@ struct RaceLimits
 {
     int parallel = 4;
     int maxProbes = 16;
-    int patienceMs = 500;
+    // Long enough for a near server to answer a probe, short enough that
+    // servers which never answer cost the race little: a 20-source channel
+    // with five of them spread through it finds its good twentieth source
+    // in about a third of a second here (half a second's patience: 0.63 s).
+    // A probe past its patience goes on and may still win.
+    int patienceMs = 200;
     int headStartMs = 1000;
 };
 

@@ -20,6 +20,10 @@ std::vector<QString> distinct(int n)
 
 const ProbeOutcome Alive{true, MediaFailure::Other};
 
+// Four at a time, at most sixteen, half a second's patience, a second's head
+// start: round numbers for the times below.
+const RaceLimits Limits{4, 16, 500, 1000};
+
 ProbeOutcome dead(MediaFailure failure)
 {
     return {false, failure};
@@ -29,7 +33,7 @@ ProbeOutcome dead(MediaFailure failure)
 
 TEST(RaceSchedule, AFewAtATimeInListOrder)
 {
-    RaceSchedule race(distinct(10), std::nullopt);
+    RaceSchedule race(distinct(10), std::nullopt, Limits);
     EXPECT_EQ(race.start(0), (Starts{0, 1, 2, 3}));
     EXPECT_EQ(race.nextStartAt(0), 500);
     EXPECT_EQ(race.start(100), Starts{}); // four are fresh
@@ -47,7 +51,7 @@ TEST(RaceSchedule, AFewAtATimeInListOrder)
 // patience, not the network bound; no more than maxProbes run at once.
 TEST(RaceSchedule, SilentServersDoNotHoldTheRaceUp)
 {
-    RaceSchedule race(distinct(20), std::nullopt);
+    RaceSchedule race(distinct(20), std::nullopt, Limits);
     EXPECT_EQ(race.start(0), (Starts{0, 1, 2, 3}));
     EXPECT_EQ(race.start(500), (Starts{4, 5, 6, 7}));
     EXPECT_EQ(race.start(1000), (Starts{8, 9, 10, 11}));
@@ -69,7 +73,7 @@ TEST(RaceSchedule, SilentServersDoNotHoldTheRaceUp)
 
 TEST(RaceSchedule, TheFirstFoundAliveWins)
 {
-    RaceSchedule race(distinct(6), std::nullopt);
+    RaceSchedule race(distinct(6), std::nullopt, Limits);
     race.start(0);
     EXPECT_EQ(race.ended(2, dead(MediaFailure::NotFound)), Starts{2});
     race.start(10);
@@ -95,7 +99,7 @@ TEST(RaceSchedule, TheFirstFoundAliveWins)
 // not in list order).
 TEST(RaceSchedule, LostWithTheFailureFoundLast)
 {
-    RaceSchedule race(distinct(3), std::nullopt);
+    RaceSchedule race(distinct(3), std::nullopt, Limits);
     race.start(0);
     race.ended(2, dead(MediaFailure::Refused));
     race.ended(0, dead(MediaFailure::NotFound));
@@ -104,7 +108,7 @@ TEST(RaceSchedule, LostWithTheFailureFoundLast)
     EXPECT_EQ(race.result(), Result::Lost);
     EXPECT_EQ(race.lastFailure(), MediaFailure::TimedOut);
 
-    RaceSchedule none({}, 0);
+    RaceSchedule none({}, 0, Limits);
     EXPECT_EQ(none.result(), Result::Lost);
     EXPECT_EQ(none.lastFailure(), MediaFailure::Other);
     EXPECT_EQ(none.start(0), Starts{});
@@ -113,7 +117,7 @@ TEST(RaceSchedule, LostWithTheFailureFoundLast)
 TEST(RaceSchedule, TheSourceThatPlayedLastStartsAlone)
 {
     // It answers: nobody else was asked.
-    RaceSchedule answers(distinct(10), 7);
+    RaceSchedule answers(distinct(10), 7, Limits);
     EXPECT_EQ(answers.start(0), Starts{7});
     EXPECT_EQ(answers.nextStartAt(0), 1000);
     EXPECT_EQ(answers.start(999), Starts{});
@@ -122,14 +126,14 @@ TEST(RaceSchedule, TheSourceThatPlayedLastStartsAlone)
     EXPECT_EQ(answers.probing(), Starts{});
 
     // It died since: the race starts the moment that is known.
-    RaceSchedule died(distinct(10), 7);
+    RaceSchedule died(distinct(10), 7, Limits);
     died.start(0);
     died.ended(7, dead(MediaFailure::Refused));
     EXPECT_EQ(died.start(20), (Starts{0, 1, 2, 3}));
 
     // It is silent: the race starts after the head start, and it may still
     // win.
-    RaceSchedule silent(distinct(10), 7);
+    RaceSchedule silent(distinct(10), 7, Limits);
     silent.start(0);
     EXPECT_EQ(silent.start(1000), (Starts{0, 1, 2, 3}));
     silent.ended(0, dead(MediaFailure::NotFound));
@@ -137,7 +141,7 @@ TEST(RaceSchedule, TheSourceThatPlayedLastStartsAlone)
     EXPECT_EQ(silent.winner(), 7);
 
     // One out of the list is no first.
-    RaceSchedule outside(distinct(3), 9);
+    RaceSchedule outside(distinct(3), 9, Limits);
     EXPECT_EQ(outside.start(0), (Starts{0, 1, 2}));
 }
 
@@ -146,7 +150,7 @@ TEST(RaceSchedule, TheSourceThatPlayedLastStartsAlone)
 TEST(RaceSchedule, RepeatedSourcesAreOneProbe)
 {
     const std::vector<QString> keys{"a", "b", "a", "c", "b"};
-    RaceSchedule race(keys, std::nullopt);
+    RaceSchedule race(keys, std::nullopt, Limits);
     EXPECT_EQ(race.start(0), (Starts{0, 1, 3}));
     EXPECT_EQ(race.nextStartAt(0), std::nullopt); // none left to start
     EXPECT_EQ(race.ended(2, dead(MediaFailure::NotFound)), (Starts{0, 2})); // reported by its copy
@@ -155,11 +159,11 @@ TEST(RaceSchedule, RepeatedSourcesAreOneProbe)
     EXPECT_EQ(race.winner(), 1);
 
     // A first that repeats an earlier source is that source.
-    RaceSchedule repeatedFirst(keys, 2);
+    RaceSchedule repeatedFirst(keys, 2, Limits);
     EXPECT_EQ(repeatedFirst.start(0), Starts{0});
 
     // Every copy dead is every source dead.
-    RaceSchedule allDead({"x", "x"}, std::nullopt);
+    RaceSchedule allDead({"x", "x"}, std::nullopt, Limits);
     allDead.start(0);
     allDead.ended(0, dead(MediaFailure::Refused));
     EXPECT_EQ(allDead.result(), Result::Lost);
