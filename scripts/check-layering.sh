@@ -12,6 +12,7 @@ declare -A allowed=(
   [widgets]="platform"
   [playback]="catalogue engine-interfaces platform"
   [online]="catalogue platform"
+  [guide]="catalogue platform"
   [catalogue]="platform"
   [engine]="platform"
   [platform]=""

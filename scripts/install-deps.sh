@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm  # the sanitizer build, libFuzzer, and llvm-symbolizer for their reports
   ffmpeg mpv python3 rtsp-server-perl
+  libxml2-utils  # xmllint, the programme guide benchmark's anchor
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick libxcb1-dev
   openbox x11-utils  # a window manager for the full-screen and window-size tests (xprop waits for it)
   fonts-wqy-microhei

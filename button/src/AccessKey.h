@@ -1,8 +1,6 @@
 // The access key a caption marks with "&".
 #pragma once
 
-#include <quorvel/quorvel_export.h>
-
 #include <QString>
 
 #include <optional>
@@ -14,6 +12,6 @@ namespace quorvel {
 // when the marked position is past the end (the control then has none), or
 // nothing when the caption marks no key and the previous one stays.
 // Only the first "&" and, after a "&&", the next one are looked at.
-QUORVEL_EXPORT std::optional<QString> accessKeyFromCaption(const QString &caption);
+std::optional<QString> accessKeyFromCaption(const QString &caption);
 
 } // namespace quorvel

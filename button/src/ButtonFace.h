@@ -4,7 +4,6 @@
 
 #include <quorvel/ButtonEnums.h>
 #include <quorvel/Picture.h>
-#include <quorvel/quorvel_export.h>
 
 #include "ButtonProperties.h"
 #include "PaintEffects.h"
@@ -37,13 +36,13 @@ constexpr OleColor kDisabledGrey = 0x808080u; // RGB(128, 128, 128)
 // (whose Left is deliberately not added) and above the caption, moved by
 // the shadow offset, never left of or above the text rectangle. (0, 0)
 // without a picture; nothing when the arithmetic leaves the 32-bit range.
-QUORVEL_EXPORT std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &picture,
-                                                   int shadowOffset, int captionHeight);
+std::optional<QPoint> pictureOrigin(const PixelRect &text, const Picture &picture,
+                                    int shadowOffset, int captionHeight);
 
 // The picture origin moved down-right by the shadow offset: the shadow's
 // place under the pointer, the icon's while pressed. Nothing when that
 // leaves the 32-bit range.
-QUORVEL_EXPORT std::optional<QPoint> shadowOrigin(QPoint origin, int shadowOffset);
+std::optional<QPoint> shadowOrigin(QPoint origin, int shadowOffset);
 
 // Format flags of the caption for the hover and 3D styles: 5 without a
 // picture, 9 with one.
@@ -54,7 +53,7 @@ inline int captionFlags(const Picture &picture)
 }
 
 // Draws the face. Stops at the first routine that fails and returns false.
-QUORVEL_EXPORT bool repaint(DrawingSurface &surface, const ButtonProperties &properties, const FaceState &state);
+bool repaint(DrawingSurface &surface, const ButtonProperties &properties, const FaceState &state);
 
 } // namespace ButtonFace
 } // namespace quorvel

@@ -4,12 +4,17 @@
 
 #include "EventCodes.h"
 
+#include <quorvel/DisplayText.h>
+
 #include <QApplication>
+#include <QEnterEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QToolTip>
 
 namespace quorvel {
 
@@ -75,8 +80,38 @@ void DravoButtonPrivate::captureReleased()
     QCoreApplication::sendEvent(q, &move);
 }
 
+// Qt reports a pointer that arrives without moving (a menu or message box
+// that covered the button went away, the pointer came back to the pixel
+// where it left the window) with an Enter and no move, because it drops a
+// move to the position it knows already. The window system reports a move
+// there, and the button takes the arrival for that first move: without it
+// the button would not be in its hover state, and the release that follows
+// would raise neither MouseUp nor Click.
+void DravoButtonPrivate::pointerArrived(const QEnterEvent &event)
+{
+    if (mHover || !q->isEnabled() || !q->rect().contains(event.position().toPoint()))
+        return;
+    QMouseEvent move(QEvent::MouseMove, event.position(), event.globalPosition(), Qt::NoButton,
+                     QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    const QPointer<DravoButton> alive(q);
+    QCoreApplication::sendEvent(q, &move);
+    if (alive)
+        m_arrival = QPoint(int(wholePixel(event.position().x())), int(wholePixel(event.position().y())));
+}
+
+bool DravoButtonPrivate::isArrivalRepeat(const QMouseEvent &move)
+{
+    if (!m_arrival)
+        return false;
+    const QPoint at(int(wholePixel(move.position().x())), int(wholePixel(move.position().y())));
+    const bool same = at == *m_arrival;
+    m_arrival.reset();
+    return same;
+}
+
 void DravoButton::mousePressEvent(QMouseEvent *event)
 {
+    d->m_arrival.reset();
     const int button = buttonCode(event->button());
     if (button == 0)
         return;
@@ -98,6 +133,8 @@ void DravoButton::mouseReleaseEvent(QMouseEvent *event)
 
 void DravoButton::mouseMoveEvent(QMouseEvent *event)
 {
+    if (d->isArrivalRepeat(*event))
+        return;
     d->pointerMoved(buttonBits(event->buttons()), shiftBits(event->modifiers()),
                     wholePixel(event->position().x()), wholePixel(event->position().y()));
 }
@@ -144,12 +181,37 @@ void DravoButton::focusOutEvent(QFocusEvent *event)
 
 bool DravoButton::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Enter: {
+        const QPointer<DravoButton> alive(this);
+        const bool handled = QWidget::event(event);
+        if (alive)
+            d->pointerArrived(*static_cast<QEnterEvent *>(event));
+        return handled;
+    }
+    case QEvent::Leave:
+        d->m_arrival.reset();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::Shortcut) {
         const auto *se = static_cast<QShortcutEvent *>(event);
         if (d->m_shortcutId != 0 && se->shortcutId() == d->m_shortcutId) {
             Q_EMIT Click();
             return true;
         }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        // A host puts names from anywhere into the tooltip: they are shown
+        // as written, never taken for markup.
+        const QString tip = plainToolTip(toolTip());
+        if (tip.isEmpty()) {
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this, {}, toolTipDuration());
+        return true;
     }
     return QWidget::event(event);
 }

@@ -8,7 +8,6 @@
 
 #include <quorvel/ButtonEnums.h>
 #include <quorvel/Picture.h>
-#include <quorvel/quorvel_export.h>
 
 #include <QFont>
 #include <QString>
@@ -102,11 +101,11 @@ struct Row
 
 // Conversions of stored values (numbers or texts, as a bag keeps them) to a
 // property's type; nothing when the value is not one of that type.
-QUORVEL_EXPORT std::optional<OleColor> storedColor(const QVariant &value);
-QUORVEL_EXPORT std::optional<int> storedInt(const QVariant &value);
-QUORVEL_EXPORT std::optional<bool> storedBool(const QVariant &value);
-QUORVEL_EXPORT std::optional<Picture> storedPicture(const QVariant &value);
-QUORVEL_EXPORT std::optional<QFont> storedFont(const QVariant &value);
+std::optional<OleColor> storedColor(const QVariant &value);
+std::optional<int> storedInt(const QVariant &value);
+std::optional<bool> storedBool(const QVariant &value);
+std::optional<Picture> storedPicture(const QVariant &value);
+std::optional<QFont> storedFont(const QVariant &value);
 
 template <typename T>
 std::optional<T> fromStored(const QVariant &value)
@@ -221,18 +220,18 @@ consteval std::array<const Row *, kLoadSteps> loadOrder()
 inline constexpr std::array kLoadOrder = loadOrder();
 
 // A default's value for the row's field.
-QUORVEL_EXPORT QVariant resolve(const Row &row, const Default &value, const AmbientProperties &ambient);
+QVariant resolve(const Row &row, const Default &value, const AmbientProperties &ambient);
 
 // Overflow for a converted value outside the row's range (Int16 and
 // ShadowOffSet rows), None otherwise.
-QUORVEL_EXPORT ControlError rangeError(const Row &row, const QVariant &typed);
+ControlError rangeError(const Row &row, const QVariant &typed);
 
 } // namespace property
 
 // A new instance's values.
-QUORVEL_EXPORT ButtonProperties initialProperties(const AmbientProperties &ambient);
+ButtonProperties initialProperties(const AmbientProperties &ambient);
 
 // A control's values, for the gallery and the tests that draw its face.
-QUORVEL_EXPORT const ButtonProperties &propertiesOf(const DravoButton &button);
+const ButtonProperties &propertiesOf(const DravoButton &button);
 
 } // namespace quorvel

@@ -6,21 +6,19 @@
 // this header is the C++ side the library and its tests use.
 #pragma once
 
-#include <quorvel/quorvel_export.h>
-
 #include <QString>
 
 namespace quorvel::server {
 
 // Live DravoButton instances and class objects, and server locks.
-QUORVEL_EXPORT void objectCreated();
-QUORVEL_EXPORT void objectDestroyed();
-QUORVEL_EXPORT int liveObjects();
-QUORVEL_EXPORT void lockServer(bool lock);
+void objectCreated();
+void objectDestroyed();
+int liveObjects();
+void lockServer(bool lock);
 
 // The per-user component registry file register and unregister edit.
-QUORVEL_EXPORT QString registryFilePath();
+QString registryFilePath();
 // The file this library was loaded from.
-QUORVEL_EXPORT QString libraryPath();
+QString libraryPath();
 
 } // namespace quorvel::server

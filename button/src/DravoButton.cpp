@@ -8,9 +8,11 @@
 
 #include "AccessKey.h"
 #include "ComponentServer.h"
+#include "DravoButtonAccessible.h"
 #include "EventCodes.h"
 #include "QuorvelLogging.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeySequence>
@@ -61,6 +63,7 @@ DravoButton::DravoButton(const AmbientProperties &ambient, QWidget *parent)
     : QWidget(parent), d(std::make_unique<DravoButtonPrivate>(this, ambient))
 {
     server::objectCreated();
+    accessibility::buttonCreated();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -79,6 +82,7 @@ DravoButton::~DravoButton()
     d->m_pressTimer.stop();
     d->mSubClass->SubClassLiveHwnd(*this, false);
     d->mSubClass.reset();
+    accessibility::buttonDestroyed();
     server::objectDestroyed();
 }
 
@@ -106,6 +110,11 @@ ControlError DravoButtonPrivate::put(const property::Row &row, const QVariant &v
         deriveAccessKey();
     if (row.show != Show::Later)
         repaintFace();
+    if (row.show == property::Show::AccessKeyAndRepaint && QAccessible::isActive()) {
+        // The caption is the button's accessible name.
+        QAccessibleEvent event(q, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     Q_EMIT q->propertyChanged(QString::fromLatin1(row.name));
     return ControlError::None;
 }

@@ -9,8 +9,13 @@
 #include "SubClass.h"
 
 #include <QBasicTimer>
+#include <QPoint>
 
 #include <memory>
+#include <optional>
+
+class QEnterEvent;
+class QMouseEvent;
 
 namespace quorvel {
 
@@ -40,6 +45,8 @@ public:
     void buttonPressed(int button, int shift, float x, float y);
     void buttonReleased(int button, int shift, float x, float y);
     void captureReleased();
+    void pointerArrived(const QEnterEvent &event);
+    bool isArrivalRepeat(const QMouseEvent &move);
     void mSubClass_NewMessage(QWidget *hWnd, WindowMessage &message, bool &Cancel);
 
     DravoButton *const q;
@@ -53,6 +60,10 @@ public:
     bool mRepeat = false;
     bool mHasFocus = false;
     bool mLeaveSeen = false;
+    // Where a pointer that arrived without moving was handed on as a move:
+    // the window system's own move to that same point, if one follows, is
+    // the same move and is not reported twice.
+    std::optional<QPoint> m_arrival;
 
     QString m_accessKey;
     int m_shortcutId = 0;

@@ -6,7 +6,6 @@
 
 #include <quorvel/ButtonEnums.h>
 #include <quorvel/Picture.h>
-#include <quorvel/quorvel_export.h>
 
 #include <QFont>
 #include <QPalette>
@@ -52,28 +51,28 @@ enum CaptionFlag : int {
 };
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
-QUORVEL_EXPORT double roundHalfEven(double value);
+double roundHalfEven(double value);
 
 // Colour of stripe i of a fill with the given style over n stripes (the
 // inner rectangle's width for columns, height for rows), c1 and c2 already
 // translated to RGB. Nothing for a style that draws no stripes.
-QUORVEL_EXPORT std::optional<OleColor> stripeColor(int style, int i, int n, OleColor c1, OleColor c2);
+std::optional<OleColor> stripeColor(int style, int i, int n, OleColor c1, OleColor c2);
 
 // Style 0 fills flat; 1 and 4 run along the columns, 2 and 3 along the rows.
-QUORVEL_EXPORT bool stripesAreColumns(int style);
+bool stripesAreColumns(int style);
 
-QUORVEL_EXPORT bool DrawFrame(DrawingSurface &surface, const PixelRect &rect, int kind, OleColor colour);
-QUORVEL_EXPORT bool FillFace(DrawingSurface &surface, const PixelRect &rect, int style, OleColor first,
-                             OleColor second);
+bool DrawFrame(DrawingSurface &surface, const PixelRect &rect, int kind, OleColor colour);
+bool FillFace(DrawingSurface &surface, const PixelRect &rect, int style, OleColor first,
+              OleColor second);
 // colour 0 draws the picture itself; any other colour draws its silhouette
 // (exactly its opaque pixels) in that colour. False, drawing nothing, when
 // the picture's far corner lies beyond 32-bit coordinates.
-QUORVEL_EXPORT bool DrawPicture(DrawingSurface &surface, int x, int y, const Picture &picture,
-                                OleColor colour);
+bool DrawPicture(DrawingSurface &surface, int x, int y, const Picture &picture,
+                 OleColor colour);
 // One line of text; "&" underlines the next character, "&&" draws one "&".
 // Colours of 0 mean: the surface's text colour, and a transparent background.
-QUORVEL_EXPORT bool DrawCaption(DrawingSurface &surface, const PixelRect &rect, const QString &text,
-                                int flags, OleColor textColour, OleColor backColour);
+bool DrawCaption(DrawingSurface &surface, const PixelRect &rect, const QString &text,
+                 int flags, OleColor textColour, OleColor backColour);
 
 } // namespace PaintEffects
 } // namespace quorvel

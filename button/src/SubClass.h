@@ -8,8 +8,6 @@
 // "SSC_OBJADDR" as dynamic properties of the hooked widget.
 #pragma once
 
-#include <quorvel/quorvel_export.h>
-
 #include <QObject>
 #include <QPointer>
 
@@ -61,7 +59,7 @@ constexpr qintptr makePointParam(int x, int y)
 constexpr int pointParamX(qintptr lParam) { return qint16(quint16(quint32(lParam) & 0xFFFF)); }
 constexpr int pointParamY(qintptr lParam) { return qint16(quint16(quint32(lParam) >> 16)); }
 
-class QUORVEL_EXPORT clsSubClass : public QObject
+class clsSubClass : public QObject
 {
     Q_OBJECT
 public:

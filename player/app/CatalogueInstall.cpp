@@ -16,7 +16,8 @@ ChannelLists loadChannelCatalogue(TVscreen &window, ChannelCatalogue &catalogue,
         window.setListVersionTag(lists.versionTag);
     catalogue.setListSettings({lists.versionTag, lists.siteAddress, lists.updateAddress, lists.reserved4,
                                lists.reserved5});
-    installCatalogue(window, catalogue, buildCatalogue(lists.recordText, rule, window.catalogueFrame()));
+    installCatalogue(window, catalogue,
+                     buildCatalogue(lists.recordText, rule, window.catalogueFrame(), lists.scrambledFrom));
     return lists;
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/PointerWidgets.h"
 #include "mainwindow/TVscreen.h"
+#include "platform/DisplayText.h"
 #include "playback/VolumeState.h"
 #include "widgets/SkinImage.h"
 
@@ -124,7 +125,9 @@ void MediaControls::previous()
 
 void MediaControls::setVolume(double volume)
 {
-    if (!std::isfinite(volume))
+    // Infinities are the ends of the scale, as any value beyond them; a
+    // value that is no number leaves the volume as it is.
+    if (std::isnan(volume))
         return;
     m_parts.pointer.setVolumeLevel(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
     Q_EMIT changed();
@@ -146,7 +149,7 @@ void MediaControls::quit()
 void MediaControls::mediaOpened(const QString &source)
 {
     m_channel = 0;
-    m_title = mediaTitle(source);
+    m_title = displayText(mediaTitle(source));
     Q_EMIT changed();
 }
 
@@ -154,8 +157,8 @@ void MediaControls::onChannelStarted(int k)
 {
     const ChannelButtonEntry *channel = m_parts.catalogue.channel(k);
     m_channel = k;
-    // The list's own name: a desktop shows it as it is, whatever the locale.
-    m_title = channel ? channel->name : QString();
+    // The list's own name, as the window shows it, whatever the locale.
+    m_title = channel ? channel->displayName : QString();
     Q_EMIT changed();
 }
 

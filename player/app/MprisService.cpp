@@ -1,10 +1,12 @@
 #include "app/MprisService.h"
 
 #include "app/MediaControls.h"
+#include "platform/DisplayText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QMetaProperty>
 
 namespace kestova {
 
@@ -16,6 +18,7 @@ const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
 MprisService::MprisService(MediaControls &controls, QObject *parent) : QObject(parent), m_controls(controls)
 {
+    new MprisPropertiesAdaptor(this);
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -45,8 +48,9 @@ QVariantMap MprisService::playerProperties() const
 {
     QVariantMap metadata;
     metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(m_controls.trackId())));
-    if (!m_controls.title().isEmpty())
-        metadata.insert(QStringLiteral("xesam:title"), m_controls.title());
+    // Desktop shells show the title as markup whatever MPRIS says it is.
+    if (const QString title = markupFreeText(m_controls.title()); !title.isEmpty())
+        metadata.insert(QStringLiteral("xesam:title"), title);
     const bool canStep = m_controls.canStepChannels();
     return {
         {QStringLiteral("PlaybackStatus"), MediaControls::statusName(m_controls.status())},
@@ -73,6 +77,102 @@ void MprisService::publishChanges()
                                                      QStringLiteral("PropertiesChanged"));
     signal << PlayerInterface << changed << QStringList();
     QDBusConnection::sessionBus().send(signal);
+}
+
+// --- org.freedesktop.DBus.Properties ---------------------------------------------
+
+MprisPropertiesAdaptor::MprisPropertiesAdaptor(MprisService *service)
+    : QDBusAbstractAdaptor(service), m_service(service)
+{
+}
+
+QList<QDBusAbstractAdaptor *> MprisPropertiesAdaptor::adaptors(const QString &interfaceName) const
+{
+    QList<QDBusAbstractAdaptor *> found;
+    for (QDBusAbstractAdaptor *adaptor : m_service->findChildren<QDBusAbstractAdaptor *>(Qt::FindDirectChildrenOnly)) {
+        if (adaptor == this)
+            continue;
+        const QMetaObject *meta = adaptor->metaObject();
+        const int info = meta->indexOfClassInfo("D-Bus Interface");
+        if (interfaceName.isEmpty() || (info >= 0 && interfaceName == QLatin1String(meta->classInfo(info).value())))
+            found << adaptor;
+    }
+    return found;
+}
+
+void MprisPropertiesAdaptor::refuse(const QDBusMessage &message, QDBusError::ErrorType error,
+                                    const QString &text) const
+{
+    message.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(message.createErrorReply(error, text));
+}
+
+namespace {
+
+// The adaptor's own properties (those of QDBusAbstractAdaptor's bases are
+// none of the interface's).
+QMetaProperty findProperty(const QDBusAbstractAdaptor *adaptor, const QString &name)
+{
+    const QMetaObject *meta = adaptor->metaObject();
+    const int index = meta->indexOfProperty(name.toUtf8().constData());
+    return index >= QDBusAbstractAdaptor::staticMetaObject.propertyCount() ? meta->property(index) : QMetaProperty();
+}
+
+} // namespace
+
+QDBusVariant MprisPropertiesAdaptor::Get(const QString &interfaceName, const QString &propertyName,
+                                         const QDBusMessage &message)
+{
+    for (const QDBusAbstractAdaptor *adaptor : adaptors(interfaceName)) {
+        const QMetaProperty property = findProperty(adaptor, propertyName);
+        if (property.isValid() && property.isReadable())
+            return QDBusVariant(property.read(adaptor));
+    }
+    refuse(message, QDBusError::UnknownProperty, QStringLiteral("No property %1 in %2").arg(propertyName, interfaceName));
+    return {};
+}
+
+QVariantMap MprisPropertiesAdaptor::GetAll(const QString &interfaceName, const QDBusMessage &message)
+{
+    const QList<QDBusAbstractAdaptor *> found = adaptors(interfaceName);
+    if (found.isEmpty()) {
+        refuse(message, QDBusError::UnknownInterface, QStringLiteral("No interface %1").arg(interfaceName));
+        return {};
+    }
+    QVariantMap all;
+    for (const QDBusAbstractAdaptor *adaptor : found) {
+        const QMetaObject *meta = adaptor->metaObject();
+        for (int i = QDBusAbstractAdaptor::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.isReadable())
+                all.insert(QString::fromLatin1(property.name()), property.read(adaptor));
+        }
+    }
+    return all;
+}
+
+void MprisPropertiesAdaptor::Set(const QString &interfaceName, const QString &propertyName, const QDBusVariant &value,
+                                 const QDBusMessage &message)
+{
+    for (QDBusAbstractAdaptor *adaptor : adaptors(interfaceName)) {
+        const QMetaProperty property = findProperty(adaptor, propertyName);
+        if (!property.isValid())
+            continue;
+        if (!property.isWritable()) {
+            refuse(message, QDBusError::PropertyReadOnly, QStringLiteral("%1 is read-only").arg(propertyName));
+            return;
+        }
+        // Only the property's own type: no conversion from text or numbers
+        // of other kinds.
+        if (value.variant().metaType() != property.metaType()) {
+            refuse(message, QDBusError::InvalidArgs,
+                   QStringLiteral("%1 takes a value of type %2").arg(propertyName, QLatin1String(property.typeName())));
+            return;
+        }
+        property.write(adaptor, value.variant());
+        return;
+    }
+    refuse(message, QDBusError::UnknownProperty, QStringLiteral("No property %1 in %2").arg(propertyName, interfaceName));
 }
 
 // --- org.mpris.MediaPlayer2 ----------------------------------------------------

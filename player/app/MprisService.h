@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,6 +17,8 @@ class MediaControls;
 // (org.mpris.MediaPlayer2.kestova): its status, title and volume, and play,
 // pause, stop, the next and previous channel, raise and quit, all through
 // MediaControls. Property changes go out as PropertiesChanged signals.
+// Metadata is plain text that no reader can take for markup; a value of the
+// wrong type for a property is answered with InvalidArgs.
 // Without a session bus, or with the name taken, the program runs as
 // before and nothing is reported.
 class MprisService : public QObject
@@ -38,6 +43,33 @@ private:
     MediaControls &m_controls;
     QVariantMap m_published;
     bool m_registered = false;
+};
+
+// org.freedesktop.DBus.Properties of the object, in place of Qt's own: Qt
+// converts a value of the wrong type where it can (the volume from "0.5")
+// and answers "Internal error" where it cannot. Here a property is written
+// only with a value of its own type, and anything else is InvalidArgs.
+class MprisPropertiesAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.DBus.Properties")
+    // Qt describes this interface itself for every object it exports.
+    Q_CLASSINFO("D-Bus Introspection", " ")
+public:
+    explicit MprisPropertiesAdaptor(MprisService *service);
+
+public Q_SLOTS:
+    QDBusVariant Get(const QString &interfaceName, const QString &propertyName, const QDBusMessage &message);
+    QVariantMap GetAll(const QString &interfaceName, const QDBusMessage &message);
+    void Set(const QString &interfaceName, const QString &propertyName, const QDBusVariant &value,
+             const QDBusMessage &message);
+
+private:
+    // The adaptor of the interface; with an empty name, every adaptor.
+    QList<QDBusAbstractAdaptor *> adaptors(const QString &interfaceName) const;
+    void refuse(const QDBusMessage &message, QDBusError::ErrorType error, const QString &text) const;
+
+    MprisService *m_service;
 };
 
 // org.mpris.MediaPlayer2

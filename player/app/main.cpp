@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/KestovaProgram.h"
 #include "platform/ProgramDirectory.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestova"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.kestova.Kestova"));
+    // Qt's own dialogs (the file dialog, message-box buttons) in the user's
+    // language.
+    kestova::installSystemQtTranslations(app);
 
     kestova::KestovaProgram program(kestova::programDirectory());
     program.openWhenStarted(line.inputs);

@@ -1,6 +1,7 @@
 #include "catalogue/ChannelCatalogue.h"
 
 #include "catalogue/CatalogueLog.h"
+#include "platform/DisplayText.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ constexpr float ViewportHeight = 6285.0f;
 } // namespace
 
 CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule,
-                               const CatalogueFrame &frame)
+                               const CatalogueFrame &frame, qsizetype elsewhereFrom)
 {
     CatalogueLayout result;
     if (recordText.isEmpty())
@@ -34,6 +35,7 @@ CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule
         if (end < 0)
             end = text.size();
         const QStringView record = text.sliced(start, end - start);
+        const bool fromElsewhere = elsewhereFrom >= 0 && start >= elsewhereFrom;
         start = end + 2;
         const QList<QStringView> fields = record.split(u'|');
         // An empty record (from a doubled or trailing "##") or one without
@@ -47,10 +49,14 @@ CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule
         const int i = int(result.buttons.size());
         ChannelButtonEntry entry;
         entry.index = i + 1;
-        const QString name = fields.at(0).toString();
-        entry.name = name;
+        entry.name = fields.at(0).toString();
+        // The file keeps the name as written; what is shown of it reads as
+        // stored (no reversed or hidden parts) and has a bounded length.
+        entry.displayName = displayText(fields.at(0));
+        const QString &name = entry.displayName;
         entry.tag = fields.at(1).toString();
         entry.flags = fields.at(2).toString();
+        entry.origin = fromElsewhere ? SourceOrigin::Elsewhere : SourceOrigin::Own;
 
         if (entry.flags.contains(QLatin1Char('b'))) {
             entry.geometry.Left = ListGap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LocaleRule.h"
+#include "platform/SourceOrigin.h"
 #include "platform/Twips.h"
 
 #include <QString>
@@ -24,6 +25,10 @@ struct ChannelButtonEntry
     QString toolTip;
     QString tag;   // the sources, joined by "@@"
     QString flags; // ChannelFlags(k): "m"/"r" media letter first, then "f", "b"...
+    // The name as shown: no bidirectional controls or invisible characters,
+    // bounded (displayText); captions and tooltips are made from it.
+    QString displayName{};
+    SourceOrigin origin = SourceOrigin::Own; // the list the record came from
 };
 
 // What the catalogue build reads from the main window's design.
@@ -45,9 +50,12 @@ struct CatalogueLayout
 // Builds the channel buttons from a record text ("name|sources|flags" joined
 // by "##"). Records that are empty or have fewer than three fields are
 // skipped; building stops at MaxChannels. Captions and tooltips follow the
-// locale: names on 0x804, converted names on 0x404, channel numbers elsewhere.
+// locale: names on 0x804, converted names on 0x404, channel numbers elsewhere,
+// made from the names as shown (displayText). Records that start at or after
+// elsewhereFrom (an offset into recordText) come from a list written
+// elsewhere; by default none does.
 CatalogueLayout buildCatalogue(const QString &recordText, const LocaleRule &rule,
-                               const CatalogueFrame &frame);
+                               const CatalogueFrame &frame, qsizetype elsewhereFrom = -1);
 
 // A channel's sources: its tag split at every "@@" (an empty tag gives one
 // empty source).

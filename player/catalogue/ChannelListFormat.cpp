@@ -1,8 +1,8 @@
 #include "catalogue/ChannelListFormat.h"
 
 #include "platform/TextCodec.h"
+#include "platform/TextFileEncoding.h"
 
-#include <QStringDecoder>
 #include <QStringMatcher>
 
 #include <algorithm>
@@ -147,15 +147,7 @@ QString EncodeFieldText(const QString &text) { return viaGbk(text, EncodeField);
 
 QString decodePlainListFile(QByteArrayView fileBytes)
 {
-    // A byte-order mark settles it; damaged sequences then become U+FFFD.
-    if (fileBytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(fileBytes.sliced(3));
-    // Stateless: a sequence cut off at the end counts as an error.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder(fileBytes);
-    if (!decoder.hasError())
-        return text;
-    return fromGbk(fileBytes);
+    return decodeTextFile(fileBytes);
 }
 
 QString joinListLines(const QString &text)

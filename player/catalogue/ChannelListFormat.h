@@ -59,8 +59,9 @@ QString EncodeFieldText(const QString &text);
 
 // ---- plain list (av.txt) ----
 
-// Decodes the file: UTF-8 when it starts with a UTF-8 byte-order mark or its
-// bytes are valid UTF-8, GBK otherwise.
+// Decodes the file: by its byte-order mark (UTF-8, UTF-16 LE or BE), else
+// as the charset detector decides between UTF-8 and GBK, GBK when in doubt
+// (detectTextFileEncoding).
 QString decodePlainListFile(QByteArrayView fileBytes);
 
 // Splits into lines (a line ends at CR or CR LF; a lone LF stays in the line)

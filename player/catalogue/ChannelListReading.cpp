@@ -45,6 +45,7 @@ ChannelLists readChannelLists(const QString &programDirectory)
         lists.reserved5 = scrambled->F5;
         // P's trailing "##" separates the two parts.
         lists.recordText = plainPart + scrambled->recordText;
+        lists.scrambledFrom = plainPart.size();
         return lists;
     }
 

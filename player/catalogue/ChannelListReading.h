@@ -15,6 +15,9 @@ struct ChannelLists
     // trailer. Otherwise siteAddress is the default and the rest are empty.
     bool scrambledListRead = false;
     QString recordText; // "name|sources|flags" records joined by "##"
+    // Where the scrambled list's records start in recordText, -1 without
+    // one: that list comes from elsewhere (the maker, an update).
+    qsizetype scrambledFrom = -1;
     QString versionTag;
     QString siteAddress;
     QString updateAddress;

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -28,12 +27,8 @@ constexpr const char *StreamPlaylistTags[] = {
 
 QString decodePlaylistText(QByteArrayView bytes)
 {
-    // Windows tools write UTF-16 with a byte-order mark; everything else is
-    // told apart as the plain list is.
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    // Told apart as the plain list is: Windows tools write UTF-16 with a
+    // byte-order mark, most others UTF-8, Chinese ones often GBK.
     return decodePlainListFile(bytes);
 }
 
@@ -112,6 +107,68 @@ QString resolveEntry(const QString &entry, const QString &location)
     if (entry.startsWith(u'/'))
         return entry;
     return QDir::cleanPath(QFileInfo(location).absolutePath() + u'/' + entry);
+}
+
+bool hasLetterOrDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A title that dresses a group heading rather than naming a channel:
+// "=====sudan=====", "----- News -----", "★★★ 体育 ★★★" (a run of three
+// or more of one symbol at its start or end).
+bool isDecorationTitle(const QString &title)
+{
+    const auto runAt = [&](qsizetype from, int step) {
+        const QChar first = title[from];
+        if (first.isLetterOrNumber() || first.isSpace())
+            return false;
+        int run = 0;
+        for (qsizetype i = from; i >= 0 && i < title.size() && title[i] == first; i += step)
+            ++run;
+        return run >= 3;
+    };
+    return !title.isEmpty() && (runAt(0, 1) || runAt(title.size() - 1, -1));
+}
+
+// The host of a network address as the name resolver takes it: letters,
+// digits, '.', '-', '_', and ':' inside an IPv6 address.
+bool isHostName(const QString &host)
+{
+    return !host.isEmpty() && std::all_of(host.cbegin(), host.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u':';
+    });
+}
+
+// Whether an entry's address leads anywhere. A network URL needs a host
+// (a multicast "udp://@:1234" a port); an address without a single letter
+// or digit ("-", "=====") is none; and a decoration title's relative
+// "address" (often the title again) is part of the decoration.
+bool isUsableAddress(const QString &line, const QString &source, const QString &title)
+{
+    if (!hasLetterOrDigit(line))
+        return false;
+    const bool relative = !hasScheme(line) && !isWindowsPath(line) && !line.startsWith(u'/');
+    if (relative && isDecorationTitle(title))
+        return false;
+    if (hasScheme(source) && !source.startsWith(QLatin1StringView("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        if (!url.isValid())
+            return false;
+        if (url.host().isEmpty()) {
+            const QString scheme = url.scheme().toLower();
+            return (scheme == u"udp" || scheme == u"rtp") && url.port() > 0;
+        }
+        return isHostName(url.host());
+    }
+    return true;
+}
+
+// An HLS stream's address: its path ends in ".m3u8".
+bool isHlsAddress(const QString &source)
+{
+    const QString path = hasScheme(source) ? QUrl(source).path() : source;
+    return path.endsWith(QLatin1StringView(".m3u8"), Qt::CaseInsensitive);
 }
 
 // For entries without a title: the file name without its extension, or the
@@ -237,7 +294,9 @@ public:
         } else {
             const QString type = classifyMediaType(source.address);
             channel.flags = type.isEmpty() ? QStringLiteral("m") : type;
-            if (info && info->duration > 0)
+            // A duration marks a file; an HLS address's own playlist says
+            // whether it is live, and most that lists give a duration are.
+            if (info && info->duration > 0 && !isHlsAddress(source.address))
                 channel.flags += u'f';
         }
         channel.sources.push_back(std::move(source));
@@ -323,7 +382,8 @@ M3uRead readM3uPlaylist(QByteArrayView bytes, const QString &location)
         ChannelSource source;
         source.address = resolveEntry(entry.address, location);
         source.options = entryLines.takeOptions(pending ? pending->attributes : M3uAttributes(), entry.options);
-        if (source.address.isEmpty())
+        if (source.address.isEmpty()
+            || !isUsableAddress(entry.address, source.address, pending ? pending->title : QString()))
             ++builder.playlist().skippedEntries; // counted as an entry without a URL
         else
             builder.add(pending, std::move(source), entryLines.group(), lineNumber);

@@ -41,7 +41,8 @@ struct M3uChannel
     std::vector<ChannelSource> sources;
     // The media letter of the first entry's URL by classifyMediaType ("m"
     // when no rule knows it), then "f" when that entry is a finite file
-    // (a positive #EXTINF duration); or the flags attribute as written.
+    // (a positive #EXTINF duration, except on an HLS ".m3u8" address, which
+    // is taken for live); or the flags attribute as written.
     QString flags;
     int line = 0; // where the channel's first entry starts
 
@@ -52,7 +53,10 @@ struct M3uPlaylist
 {
     std::vector<M3uChannel> channels;
     int entries = 0;        // entries with a URL
-    int skippedEntries = 0; // #EXTINF lines that no URL followed, and URLs that resolve to none
+    // #EXTINF lines that no URL followed, and addresses that lead nowhere:
+    // none once resolved, a network URL without a host, a line without a
+    // letter or digit, a decoration ("=====sudan=====") with no real address
+    int skippedEntries = 0;
     bool extended = false;  // the first line was #EXTM3U
     QStringList guideAddresses; // the guides the #EXTM3U header names
 };

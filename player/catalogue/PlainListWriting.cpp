@@ -5,7 +5,6 @@
 #include "platform/TextCodec.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <array>
@@ -34,7 +33,7 @@ bool fitsGbk(const QString &text)
 
 bool fitsEncoding(const QString &text, PlainListEncoding encoding)
 {
-    return encoding != PlainListEncoding::Gbk || fitsGbk(text);
+    return textFileEncodingHolds(encoding, text);
 }
 
 // Characters the record's structure is made of, as a URL writes them.
@@ -72,12 +71,7 @@ QString recordText(const PlainListChannel &channel)
 PlainListEncoding plainListEncoding(QByteArrayView fileBytes)
 {
     // The same decision the reader makes (decodePlainListFile).
-    if (fileBytes.startsWith("\xEF\xBB\xBF"))
-        return PlainListEncoding::Utf8WithBom;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    // The decoder works when its text is taken, not before.
-    const QString decoded = decoder.decode(fileBytes);
-    return decoder.hasError() ? PlainListEncoding::Gbk : PlainListEncoding::Utf8;
+    return detectTextFileEncoding(fileBytes);
 }
 
 QString plainListName(const QString &name, PlainListEncoding encoding)
@@ -183,11 +177,11 @@ std::vector<PlainListChannel> plainListChannels(QByteArrayView fileBytes)
 PlainListAppend appendToPlainList(QByteArrayView fileBytes, const std::vector<PlainListChannel> &channels)
 {
     const PlainListEncoding encoding = plainListEncoding(fileBytes);
+    const QString text = decodeTextFile(fileBytes, encoding);
     QString added;
     // The records start on a line of their own, for whoever edits the file
     // by hand; line breaks mean nothing to the reader.
-    if (!fileBytes.isEmpty() && !fileBytes.endsWith('\n') && !fileBytes.endsWith('\r')
-        && !(encoding == PlainListEncoding::Utf8WithBom && fileBytes.size() == 3))
+    if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
         added += QStringLiteral("\r\n");
     for (const PlainListChannel &channel : channels) {
         if (!readsBackAs(channel))
@@ -204,7 +198,11 @@ PlainListAppend appendToPlainList(QByteArrayView fileBytes, const std::vector<Pl
     }
 
     QByteArray bytes = fileBytes.toByteArray();
-    bytes += encoding == PlainListEncoding::Gbk ? toGbk(added) : added.toUtf8();
+    bytes += encodeTextFileText(added, encoding);
+    // A few accented letters added to an ASCII list read as GBK as well as
+    // UTF-8; the mark keeps them UTF-8.
+    if (encoding == PlainListEncoding::Utf8 && plainListEncoding(bytes) != encoding)
+        bytes.prepend(byteOrderMark(PlainListEncoding::Utf8WithBom).toByteArray());
 
     // Belt and braces: the list as the start-up will read it must be the old
     // channels, then these, and nothing else.

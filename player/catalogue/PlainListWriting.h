@@ -2,8 +2,10 @@
 
 // Writing channels into a plain list (av.txt), so that the start-up reads
 // back exactly what was written: the reader drops every ASCII space, turns
-// its markers into separators wherever they stand, and tells UTF-8 from GBK
-// by the bytes of the whole file.
+// its markers into separators wherever they stand, and takes the encoding
+// from the byte-order mark or, without one, from the bytes of the whole file.
+
+#include "platform/TextFileEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,9 +17,10 @@
 
 namespace kestova {
 
-// How a plain list's bytes are read: a UTF-8 byte-order mark, else valid
-// UTF-8 (plain ASCII counts), else GBK. A new list is UTF-8.
-enum class PlainListEncoding { Utf8, Utf8WithBom, Gbk };
+// How a plain list's bytes are read (detectTextFileEncoding): by its
+// byte-order mark, else UTF-8 or GBK as the detector decides (plain ASCII
+// counts as UTF-8). A new list is UTF-8.
+using PlainListEncoding = TextFileEncoding;
 PlainListEncoding plainListEncoding(QByteArrayView fileBytes);
 
 // The character that stands for a space in the names written here: the
@@ -63,9 +66,11 @@ struct PlainListAppend
 };
 
 // The file with the channels' records after the ones it has, in the file's
-// own encoding (its byte-order mark kept). Refuses channels the encoding
-// cannot hold and a result that would not read back as the file's channels
-// followed by these.
+// own encoding (its byte-order mark kept: a UTF-16 list stays UTF-16). A
+// list without a mark whose new bytes would no longer tell UTF-8 from GBK
+// (an ASCII list taking a name like "Café") is given the UTF-8 mark. Refuses
+// channels the encoding cannot hold and a result that would not read back
+// as the file's channels followed by these.
 PlainListAppend appendToPlainList(QByteArrayView fileBytes, const std::vector<PlainListChannel> &channels);
 
 } // namespace kestova

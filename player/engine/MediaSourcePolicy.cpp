@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kestova {
 
@@ -31,31 +34,16 @@ MediaSourceDecision refuse(const QString &reason)
     return d;
 }
 
-MediaSourceDecision localFile(const QString &path, const QString &base)
+// True when the clean absolute path is the folder or lies inside it.
+bool isInside(const QString &path, const QString &folder)
 {
-    if (path.isEmpty())
-        return refuse(QStringLiteral("empty file path"));
-    // A file URL decodes "%00" or "%0A" into the path itself.
-    if (hasControlCharacter(path))
-        return refuse(QStringLiteral("control character in file path"));
-    // QDir takes a leading ":" for one of Qt's resource paths and leaves it
-    // unresolved (":/../" even cleans to "."), so the engine would look for
-    // it in the working directory.
-    if (path.startsWith(QLatin1Char(':')))
-        return refuse(QStringLiteral("file path starts with \":\""));
-    const QString baseDir = base.isEmpty() ? QDir::currentPath() : base;
-    const QString absolute = QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
-    const QFileInfo file(absolute);
-    if (!file.exists()) {
-        MediaSourceDecision d = refuse(QStringLiteral("no such file: ") + absolute);
-        d.failure = MediaFailure::NotFound;
-        return d;
-    }
-    if (!file.isFile())
-        return refuse(QStringLiteral("not a regular file: ") + absolute);
-    MediaSourceDecision d;
-    d.allowed = true;
-    d.target = absolute;
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+MediaSourceDecision notAccessible(const QString &reason)
+{
+    MediaSourceDecision d = refuse(reason);
+    d.failure = MediaFailure::NotFound;
     return d;
 }
 
@@ -71,6 +59,69 @@ bool isNetworkScheme(const QString &lowerScheme)
 } // namespace
 
 
+MediaSourceDecision MediaSourcePolicy::localFile(const QString &path) const
+{
+    if (path.isEmpty())
+        return refuse(QStringLiteral("empty file path"));
+    // A file URL decodes "%00" or "%0A" into the path itself.
+    if (hasControlCharacter(path))
+        return refuse(QStringLiteral("control character in file path"));
+    // QDir takes a leading ":" for one of Qt's resource paths and leaves it
+    // unresolved (":/../" even cleans to "."), so the engine would look for
+    // it in the working directory.
+    if (path.startsWith(QLatin1Char(':')))
+        return refuse(QStringLiteral("file path starts with \":\""));
+    const QString baseDir = m_baseDirectory.isEmpty() ? QDir::currentPath() : m_baseDirectory;
+    const QString absolute = QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
+
+    if (m_origin == SourceOrigin::Elsewhere) {
+        // Decided on the path as written before anything is looked at, then
+        // again on where its links lead.
+        const QStringList folders = mediaFolders();
+        const auto inAny = [&folders](const QString &candidate, bool canonical) {
+            return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+                const QString f = canonical ? QFileInfo(folder).canonicalFilePath() : folder;
+                return !f.isEmpty() && isInside(candidate, f);
+            });
+        };
+        if (!inAny(absolute, false))
+            return notAccessible(QStringLiteral("local file outside the media folders: ") + absolute);
+        const QString canonical = QFileInfo(absolute).canonicalFilePath();
+        if (!canonical.isEmpty() && !inAny(canonical, true))
+            return notAccessible(QStringLiteral("local file leads outside the media folders: ") + absolute);
+    }
+
+    const QFileInfo file(absolute);
+    if (!file.exists())
+        return notAccessible(QStringLiteral("no such file: ") + absolute);
+    if (!file.isFile())
+        return refuse(QStringLiteral("not a regular file: ") + absolute);
+    MediaSourceDecision d;
+    d.allowed = true;
+    d.target = absolute;
+    return d;
+}
+
+QStringList MediaSourcePolicy::mediaFolders() const
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    QStringList folders;
+    const auto add = [&](const QString &folder) {
+        if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+            return;
+        const QString clean = QDir::cleanPath(folder);
+        // A desktop without such a folder names the home folder itself.
+        if (clean == QLatin1String("/") || clean == home || folders.contains(clean))
+            return;
+        folders << clean;
+    };
+    add(m_baseDirectory);
+    for (const auto location : {QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation,
+                                QStandardPaths::DownloadLocation})
+        add(QStandardPaths::writableLocation(location));
+    return folders;
+}
+
 MediaSourceDecision MediaSourcePolicy::check(const QString &source) const
 {
     const QString text = source.trimmed();
@@ -81,7 +132,7 @@ MediaSourceDecision MediaSourcePolicy::check(const QString &source) const
 
     const QRegularExpressionMatch m = protocolPrefix().match(text);
     if (!m.hasMatch())
-        return localFile(text, m_baseDirectory);
+        return localFile(text);
 
     const QString scheme = m.captured(1).toLower();
     if (scheme == QLatin1String("file")) {
@@ -90,7 +141,7 @@ MediaSourceDecision MediaSourcePolicy::check(const QString &source) const
         if (!url.isValid() || !url.isLocalFile()
             || !(host.isEmpty() || host == QLatin1String("localhost")))
             return refuse(QStringLiteral("file URL is not a local file"));
-        return localFile(url.toLocalFile(), m_baseDirectory);
+        return localFile(url.toLocalFile());
     }
     if (!isNetworkScheme(scheme))
         return refuse(QStringLiteral("scheme not played: ") + scheme);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/MediaFailure.h"
+#include "platform/SourceOrigin.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kestova {
 
@@ -26,15 +28,33 @@ struct MediaSourceDecision
 // memory, standard input) is refused. Relative paths ("media/demo.mp4" in the
 // bundled list) are resolved against the base directory, which also turns
 // "-" and "fd://"-lookalikes into ordinary file names.
+//
+// Sources from a list that came from elsewhere (SourceOrigin::Elsewhere)
+// may name a local file only under the base directory (the program's) or
+// the user's music, videos and download folders, symbolic links followed;
+// any other is refused as not found, before anything of it is opened. The
+// user's own sources (the default) may name any local file.
 class MediaSourcePolicy
 {
 public:
     void setBaseDirectory(const QString &directory) { m_baseDirectory = directory; }
+    // Where the sources checked from now on came from.
+    void setOrigin(SourceOrigin origin) { m_origin = origin; }
+    SourceOrigin origin() const { return m_origin; }
 
     MediaSourceDecision check(const QString &source) const;
 
+    // The folders a source from elsewhere may name local files in: the base
+    // directory, then the user's music, videos and download folders as the
+    // desktop names them; absolute and clean, never the home folder itself
+    // or the root.
+    QStringList mediaFolders() const;
+
 private:
+    MediaSourceDecision localFile(const QString &path) const;
+
     QString m_baseDirectory;
+    SourceOrigin m_origin = SourceOrigin::Own;
 };
 
 // The "title" of a playlist item: the file name at the end of its URL or path

@@ -44,20 +44,15 @@ std::optional<double> InputRateMeter::bitsPerSecond(qint64 nowMs) const
     if (m_samples.empty())
         return std::nullopt;
     const Sample &last = m_samples.back();
-    // The window's base: the newest sample at or before its start, else the
-    // first sample.
-    Sample base = m_samples.front();
-    for (const Sample &s : m_samples) {
-        if (s.ms > nowMs - WindowMs)
-            break;
-        base = s;
-    }
+    const Sample &base = windowBase(nowMs);
     const qint64 span = nowMs - base.ms;
     if (span < MinimumSpanMs) {
-        // Early on: everything since the medium started.
-        if (!m_startMs || nowMs - *m_startMs < MinimumSpanMs)
+        // Early on: everything since the medium started. The time is as this
+        // side heard of it: a loaded machine may deliver the start and the
+        // first bytes together, so at least a quarter second counts.
+        if (!m_startMs)
             return std::nullopt;
-        return double(last.bytes) * 8000.0 / double(nowMs - *m_startMs);
+        return double(last.bytes) * 8000.0 / double(std::max(nowMs - *m_startMs, MinimumSpanMs));
     }
     double rate = double(last.bytes - base.bytes) * 8000.0 / double(span);
     // In the first second the demuxer is still catching up with what
@@ -70,6 +65,23 @@ std::optional<double> InputRateMeter::bitsPerSecond(qint64 nowMs) const
         rate = (1.0 - weight) * rate + weight * sinceStart;
     }
     return rate;
+}
+
+bool InputRateMeter::settled(qint64 nowMs) const
+{
+    return !m_samples.empty() && nowMs - windowBase(nowMs).ms >= MinimumSpanMs;
+}
+
+const InputRateMeter::Sample &InputRateMeter::windowBase(qint64 nowMs) const
+{
+    // The newest sample at or before the window's start, else the first.
+    const Sample *base = &m_samples.front();
+    for (const Sample &s : m_samples) {
+        if (s.ms > nowMs - WindowMs)
+            break;
+        base = &s;
+    }
+    return *base;
 }
 
 namespace {
@@ -119,9 +131,10 @@ int estimateBitRate(const BitRateReadings &r)
         return toInt(r.declared.bitsPerSecond);
     if (r.fileBitsPerSecond && *r.fileBitsPerSecond > 0)
         return toInt(*r.fileBitsPerSecond);
-    if (r.inputBitsPerSecond && *r.inputBitsPerSecond > 0)
-        return toInt(*r.inputBitsPerSecond);
-    return toInt(std::max({streams, r.videoBitrate + r.audioBitrate, r.declared.bitsPerSecond,
+    const double input = r.inputBitsPerSecond.value_or(0);
+    if (r.inputSettled && input > 0)
+        return toInt(input);
+    return toInt(std::max({streams, r.videoBitrate + r.audioBitrate, r.declared.bitsPerSecond, input,
                            r.cacheBitsPerSecond}));
 }
 

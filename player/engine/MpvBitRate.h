@@ -26,10 +26,16 @@ public:
     // The byte position reached at this time.
     void addSample(qint64 ms, qint64 bytes);
 
-    // Bits per second over the window that ends now; nothing until the
-    // samples span long enough. A stream that stops delivering falls to 0
-    // once its last bytes are older than the window.
+    // Bits per second over the window that ends now; until the samples span
+    // long enough, everything since the start over the time since then (at
+    // least MinimumSpanMs of it: a busy window may hear of the start and of
+    // the first bytes at once). Nothing before the first sample, or without
+    // a start. A stream that stops delivering falls to 0 once its last
+    // bytes are older than the window.
     std::optional<double> bitsPerSecond(qint64 nowMs) const;
+    // Whether the samples span long enough for bitsPerSecond to measure
+    // over them (else its figure is the early average).
+    bool settled(qint64 nowMs) const;
 
 private:
     struct Sample
@@ -37,6 +43,9 @@ private:
         qint64 ms;
         qint64 bytes;
     };
+    // The window's base for a reading now (there is a sample).
+    const Sample &windowBase(qint64 nowMs) const;
+
     std::optional<qint64> m_startMs;
     std::deque<Sample> m_samples;
 };
@@ -61,6 +70,7 @@ struct BitRateReadings
     // A finite file: its size over its length (the file's own rate).
     std::optional<double> fileBitsPerSecond;
     std::optional<double> inputBitsPerSecond; // InputRateMeter
+    bool inputSettled = true;                 // ... measured over its samples
     double cacheBitsPerSecond = 0;            // libmpv's own input figure
 };
 
@@ -70,8 +80,8 @@ struct BitRateReadings
 // 2. else for a finite file its size over its length;
 // 3. else the input rate over the last seconds;
 // 4. else the best partial figure (the streams known so far, measured or
-//    declared, libmpv's own input figure), so bytes that arrive never read
-//    as 0.
+//    declared, the input meter's early average, libmpv's own input figure),
+//    so bytes that arrive never read as 0.
 int estimateBitRate(const BitRateReadings &r);
 
 } // namespace kestova

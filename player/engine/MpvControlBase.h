@@ -34,6 +34,8 @@ public:
         m_playback.policy().setBaseDirectory(directory);
     }
 
+    void setSourceOrigin(SourceOrigin origin) override { m_playback.policy().setOrigin(origin); }
+
     MpvPlayback &playback() { return m_playback; }
     const MpvPlayback &playback() const { return m_playback; }
 

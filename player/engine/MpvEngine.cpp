@@ -110,7 +110,8 @@ void MpvEngine::dispatch(const mpv_event &event)
         break;
     case MPV_EVENT_END_FILE: {
         const auto *data = static_cast<const mpv_event_end_file *>(event.data);
-        emit endFile(data->reason, data->error, data->playlist_entry_id);
+        emit endFile(data->reason, data->error, data->playlist_entry_id, data->playlist_insert_id,
+                     data->playlist_insert_num_entries);
         break;
     }
     case MPV_EVENT_IDLE:

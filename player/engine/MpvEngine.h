@@ -77,7 +77,9 @@ Q_SIGNALS:
     void fileLoaded();
     void playbackRestart();
     // reason: MPV_END_FILE_REASON_*; error: mpv error code for reason ERROR.
-    void endFile(int reason, int error, qint64 playlistEntryId);
+    // An entry that was a playlist (reason REDIRECT) gave way to insertCount
+    // entries numbered from insertId on.
+    void endFile(int reason, int error, qint64 playlistEntryId, qint64 insertId, int insertCount);
     void idle();
     // The cache holds the property's new value.
     void propertyChanged(kestova::MpvProperty property);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <mpv/client.h>
 
 namespace kestova {
@@ -25,6 +27,16 @@ bool anyLineContains(const QStringList &lines, std::initializer_list<const char 
     return false;
 }
 
+// FFmpeg's words for a read or write on a connected socket that timed out:
+// "tls: IO error: Connection timed out", "tcp: Error reading packet
+// header: -110 (Connection timed out)".
+bool isReadTimeout(const QString &line)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(IO error|error reading|cannot read)\\b.*Connection timed out"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(line).hasMatch();
+}
+
 } // namespace
 
 MediaFailure classifyFailure(const PlaybackFailure &f)
@@ -46,14 +58,26 @@ MediaFailure classifyFailure(const PlaybackFailure &f)
     if (anyLineContains(lines, {"Connection refused"}))
         return MediaFailure::Refused;
 
-    if (anyLineContains(lines, {"Failed to resolve hostname", "Name or service not known",
-                                "No route to host", "Network is unreachable",
-                                "Connection timed out", "Host is unreachable"}))
+    // A read that waited in vain on a connection that was made says
+    // "Connection timed out" too; only a connection that could not be made
+    // tells of an unreachable host.
+    QStringList connecting;
+    for (const QString &line : lines)
+        if (!isReadTimeout(line))
+            connecting.append(line);
+    if (anyLineContains(connecting, {"Failed to resolve hostname", "Name or service not known",
+                                     "No route to host", "Network is unreachable",
+                                     "Connection timed out", "Host is unreachable"}))
         return MediaFailure::HostUnknown;
 
     // Frames had been playing when the stream ended or failed.
     if (f.playbackStarted && f.network)
         return MediaFailure::BrokenOff;
+
+    // The server took the connection and said nothing: the socket's own
+    // time-out ended the wait, or the player gave the source up.
+    if (f.network && (f.openingTimedOut || std::any_of(lines.begin(), lines.end(), isReadTimeout)))
+        return MediaFailure::TimedOut;
 
     if (anyLineContains(lines, {"No such file or directory", "Permission denied"}))
         return MediaFailure::NotFound;

@@ -19,6 +19,9 @@ struct PlaybackFailure
     bool endedAtEof = false;      // the source ended instead of failing
     double secondsSinceStart = 0; // from loading the source to the failure
     double networkTimeout = 0;    // the engine's network-timeout, seconds
+    // The player gave the source up: it had not opened well after the
+    // network time-out (a protocol that does not bound its own wait).
+    bool openingTimedOut = false;
 };
 
 MediaFailure classifyFailure(const PlaybackFailure &failure);

@@ -2,6 +2,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/MpvHeapPolicy.h"
+#include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvProperties.h"
 
 #include <QFile>
@@ -15,8 +16,8 @@ namespace {
 
 // Options that keep a list's URL from reaching anything but the media:
 // no user configuration, scripts, URL helpers, key bindings, on-screen
-// controller or terminal; no files opened beside the source; only the
-// network protocols the program plays inside FFmpeg.
+// controller or terminal; no files opened beside the source (and, below,
+// only the network protocols the program plays inside FFmpeg).
 const char *const kHardening[][2] = {
     {"config", "no"},
     {"load-scripts", "no"},
@@ -37,12 +38,12 @@ const char *const kHardening[][2] = {
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
     {"load-unsafe-playlists", "no"},
-    {"stream-lavf-o",
-     "protocol_whitelist=[http,https,tls,tcp,mmsh,mmst,httpproxy,rtmp,rtmps,rtmpt,crypto]"},
 };
 
-// The protocols of demuxers that open their own connections (RTSP, RTP),
-// set with the socket time-out below.
+// The protocols FFmpeg may open for libmpv's streams, and those of demuxers
+// that open their own connections (RTSP, RTP), each set with its time-out
+// below.
+const char kStreamProtocols[] = "protocol_whitelist=[http,https,tls,tcp,mmsh,mmst,httpproxy,rtmp,rtmps,rtmpt,crypto]";
 const char kDemuxerProtocols[] = "protocol_whitelist=[http,https,tls,tcp,udp,rtp,crypto,data,httpproxy]";
 
 // Player behaviour: stay alive with nothing loaded, no on-screen texts,
@@ -132,13 +133,15 @@ bool MpvHandleManager::applyOptions()
         set("tls-ca-file", caFile.toUtf8(), false);
         set("tls-verify", "yes", false);
     }
-    set(mpvname::NetworkTimeout, QByteArray::number(m_config.networkTimeoutSeconds), false);
-    // libmpv's network time-out does not reach RTSP, which FFmpeg opens
-    // itself: a server that takes the connection and never answers, or a
-    // stream whose packets stop, would wait for ever. The same time-out as
-    // FFmpeg's socket time-out (microseconds).
-    const auto microseconds = qint64(m_config.networkTimeoutSeconds * 1e6);
-    set("demuxer-lavf-o", QByteArray(kDemuxerProtocols) + ",timeout=" + QByteArray::number(microseconds), true);
+    // One time-out for every protocol (MpvNetworkTimeouts): libmpv's own
+    // reaches HTTP alone; FFmpeg's reach the protocols it opens for libmpv
+    // and the demuxers that open their own connections (RTSP), where a
+    // server that takes the connection and never answers, or a stream whose
+    // packets stop, would otherwise wait for ever.
+    const double timeout = m_config.networkTimeoutSeconds;
+    set(mpvname::NetworkTimeout, QByteArray::number(timeout), false);
+    set("stream-lavf-o", QByteArray(kStreamProtocols) + ',' + networktimeout::streamOptions(timeout), true);
+    set("demuxer-lavf-o", QByteArray(kDemuxerProtocols) + ',' + networktimeout::demuxerOptions(timeout), true);
 
     if (rendersVideo()) {
         set(mpvname::Vo, mpvname::VoRenderApi, true);

@@ -3,12 +3,14 @@
 #include "engine/EngineLog.h"
 #include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
+#include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvProperties.h"
 
 #include <QMetaEnum>
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestova {
@@ -18,6 +20,9 @@ namespace {
 // How long a load waits for the video widget's render context before it
 // plays without video (a widget that is never shown).
 constexpr int kRenderWaitMs = 1000;
+// How long after its load a medium whose rate cannot be measured (no byte
+// position reaches the input meter) still counts as contacting.
+constexpr int kRateWaitMs = 1000;
 // How long the core may idle, while neither paused nor waiting for the
 // cache, before that counts as buffering: it idles for an instant at the
 // end of every clip, just before the file ends.
@@ -51,12 +56,18 @@ MpvPlayback::MpvPlayback(std::shared_ptr<MpvHandleManager> handle, QObject *pare
     m_renderWait.setSingleShot(true);
     m_renderWait.setInterval(kRenderWaitMs);
     connect(&m_renderWait, &QTimer::timeout, this, [this] { flushDeferredLoads(false); });
+    m_rateWait.setSingleShot(true);
+    m_rateWait.setInterval(kRateWaitMs);
+    connect(&m_rateWait, &QTimer::timeout, this, &MpvPlayback::rateReady);
     m_stallWait.setSingleShot(true);
     m_stallWait.setInterval(kStallMs);
     connect(&m_stallWait, &QTimer::timeout, this, [this] {
         m_stalled = true;
         updateActivity();
     });
+    m_openingDeadline.setSingleShot(true);
+    m_openingDeadline.setInterval(networktimeout::openingDeadlineMs(m_engine.config().networkTimeoutSeconds));
+    connect(&m_openingDeadline, &QTimer::timeout, this, &MpvPlayback::openingTimedOut);
     connect(&m_engine, &MpvEngine::renderContextChanged, this,
             &MpvPlayback::onRenderContextChanged);
     connect(&m_engine, &MpvEngine::startFile, this, &MpvPlayback::onStartFile);
@@ -92,6 +103,7 @@ bool MpvPlayback::open(const QString &source)
     m_failures.cancel();
     m_endedNaturally = false;
     m_endedLength.reset();
+    m_redirects.reset();
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
         refuse(decision.reason, decision.failure);
@@ -295,6 +307,7 @@ int MpvPlayback::bitRate() const
     if (m_hasSize && !isLive() && m_fileSize > 0 && seconds > 0)
         r.fileBitsPerSecond = double(m_fileSize) * 8.0 / seconds;
     r.inputBitsPerSecond = m_inputRate.bitsPerSecond(m_clock.elapsed());
+    r.inputSettled = m_inputRate.settled(m_clock.elapsed());
     r.cacheBitsPerSecond = cache.cacheSpeed * 8.0;
     return estimateBitRate(r);
 }
@@ -310,6 +323,13 @@ void MpvPlayback::refuse(const QString &reason, MediaFailure failure)
 
 void MpvPlayback::onStartFile(qint64 entryId)
 {
+    // An entry that was not asked for and starts once playback stopped: the
+    // engine had already moved on to what a refused playlist brought.
+    if (!m_active && m_loadsInFlight == 0 && !m_networkEntries.contains(entryId)
+        && !m_redirects.network(entryId)) {
+        qCDebug(lcEngine).noquote() << objectName() << "entry" << entryId << "started after a stop: ignored";
+        return;
+    }
     m_loadsInFlight = std::max(0, m_loadsInFlight - 1);
     m_failures.entryStarted();
     resetMedium(true);
@@ -317,14 +337,36 @@ void MpvPlayback::onStartFile(qint64 entryId)
     m_endedLength.reset();
     m_inputRate.reset(m_clock.elapsed());
     m_entryId = entryId;
-    m_network = m_networkEntries.value(entryId, false);
+    // An entry a playlist brought is a network source as the playlist was.
+    m_network = m_networkEntries.contains(entryId) ? m_networkEntries.value(entryId)
+                                                   : m_redirects.network(entryId).value_or(false);
+    // A network entry that does not open in time is given up, whatever its
+    // protocol (some bound nothing themselves) and also when a stream's own
+    // playlist leads back to itself and keeps the engine opening for ever.
+    if (m_openingDeadline.interval() > 0)
+        m_openingDeadline.start();
     updateActivity();
     emit mediaStarted();
+}
+
+void MpvPlayback::openingTimedOut()
+{
+    // Whether the entry is a network source may have come with the load's
+    // reply, after its start.
+    if (!m_active || m_loaded || !m_network)
+        return;
+    qCDebug(lcEngine).noquote() << objectName() << "the source has not opened within the network time-out";
+    m_abandonedEntry = m_entryId;
+    beginFailure(MPV_ERROR_LOADING_FAILED, false, false, true);
+    // The entry ends as a failed one does: the next queued source starts,
+    // or the player stops.
+    m_engine.command({QString::fromLatin1(mpvname::PlaylistNext), QString::fromLatin1(mpvname::Force)});
 }
 
 void MpvPlayback::onFileLoaded()
 {
     m_loaded = true;
+    m_openingDeadline.stop();
     const quint64 medium = m_medium;
     m_engine.getProperty(mpvname::FileSize, [this, medium](int error, const QVariant &size) {
         if (medium != m_medium)
@@ -340,21 +382,49 @@ void MpvPlayback::onFileLoaded()
         if (medium == m_medium && error >= 0)
             m_declaredRates = declaredBitRates(tracks.toList());
     });
+    // The players read the rate the moment the medium counts as loaded. At
+    // the load libmpv knows no byte position of it yet, and its own input
+    // figure counts the container's first bytes over a second or more: the
+    // medium counts as loaded once its rate can be told (rateReady).
+    m_rateWait.start();
     updateActivity();
     emit mediaLoaded();
+}
+
+void MpvPlayback::rateReady()
+{
+    m_rateWait.stop();
+    m_rateReady = true;
+    updateActivity();
 }
 
 void MpvPlayback::onPlaybackRestart()
 {
     m_restartSeen = true;
+    m_rateWait.stop();
+    m_rateReady = true; // it plays: its first figure is read now in any case
     watchForStall();
     updateActivity();
 }
 
-void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
+void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount)
 {
+    if (reason == MPV_END_FILE_REASON_REDIRECT
+        && !m_redirects.redirected(entryId, insertId, insertCount, m_network)) {
+        // A playlist that leads back to itself, or too deep: nothing of it
+        // is read any more.
+        refuse(QStringLiteral("playlists nested %1 deep or read %2 times for one source")
+                   .arg(m_redirects.depth(entryId) + 1)
+                   .arg(m_redirects.loads()),
+               MediaFailure::NotFound);
+        return;
+    }
     const bool started = m_restartSeen;
     const bool live = isLive();
+    // The entry given up for not opening was reported already, however the
+    // engine ends it.
+    if (entryId == m_abandonedEntry)
+        reason = MPV_END_FILE_REASON_STOP;
     const double endPosition = length() > 0 ? length() : position();
     m_networkEntries.remove(entryId);
     resetMedium(m_loadsInFlight > 0); // active until the next entry starts, if any
@@ -378,9 +448,10 @@ void MpvPlayback::onEndFile(int reason, int error, qint64 entryId)
     updateActivity();
 }
 
-void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started)
+void MpvPlayback::beginFailure(int error, bool endedAtEof, bool started, bool openingTimedOut)
 {
     PlaybackFailure failure;
+    failure.openingTimedOut = openingTimedOut;
     failure.endError = error;
     failure.endedAtEof = endedAtEof;
     failure.playbackStarted = started;
@@ -400,6 +471,7 @@ void MpvPlayback::onClassified(MediaFailure failure, const PlaybackFailure &evid
 void MpvPlayback::resetMedium(bool active)
 {
     m_stallWait.stop();
+    m_openingDeadline.stop();
     m_stalled = false;
     ++m_medium;
     m_active = active;
@@ -407,6 +479,8 @@ void MpvPlayback::resetMedium(bool active)
     m_restartSeen = false;
     m_sizeKnown = false;
     m_hasSize = false;
+    m_rateReady = false;
+    m_rateWait.stop();
     m_fileSize = 0;
     m_declaredRates = {};
     if (!active)
@@ -442,6 +516,8 @@ void MpvPlayback::onPropertyChanged(MpvProperty property)
     case MpvProperty::StreamPos:
         if (m_active && cache.streamPos)
             m_inputRate.addSample(m_clock.elapsed(), qint64(*cache.streamPos));
+        if (m_loaded && !m_rateReady && m_inputRate.settled(m_clock.elapsed()))
+            rateReady();
         break;
     case MpvProperty::VoConfigured:
         if (!cache.voConfigured)
@@ -473,7 +549,7 @@ void MpvPlayback::updateActivity()
     const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
-        if (!m_loaded)
+        if (!m_loaded || !m_rateReady)
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
@@ -487,6 +563,15 @@ void MpvPlayback::updateActivity()
     }
     if (now == m_activity)
         return;
+    // A medium that counted as contacting until its rate could be told may
+    // have started already: it is reported buffering first, as every medium is.
+    if (m_activity == Activity::Contacting && now == Activity::Playing)
+        announceActivity(Activity::Buffering);
+    announceActivity(now);
+}
+
+void MpvPlayback::announceActivity(Activity now)
+{
     const Activity previous = std::exchange(m_activity, now);
     const QMetaEnum names = QMetaEnum::fromType<Activity>();
     qCDebug(lcEngine).noquote() << objectName() << "activity" << names.valueToKey(int(previous))

@@ -5,6 +5,7 @@
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
+#include "engine/PlaylistRedirects.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -24,7 +25,10 @@ namespace kestova {
 // natural end of a medium and of the whole queue.
 //
 // Which engine event moves what:
-//   open()                      -> Contacting (until the file is loaded)
+//   open()                      -> Contacting (until the file is loaded and
+//                                  its rate can be told: the input meter
+//                                  measures over its samples, the medium
+//                                  plays, or a second has passed)
 //   FILE_LOADED                 -> Buffering until the first PLAYBACK_RESTART
 //   PLAYBACK_RESTART            -> Playing (unless paused or waiting for data)
 //   paused-for-cache            -> Buffering while waiting for data
@@ -40,6 +44,17 @@ namespace kestova {
 //                                  the log lines that trail the event count
 //   stop() / open() / IDLE      -> Idle; an end the program asked for raises
 //                                  neither mediaEnded() nor failed()
+//   END_FILE redirect           -> the entry was a playlist; its entries play
+//                                  on, unless playlists nest deeper or were
+//                                  read more often since open() than
+//                                  PlaylistRedirects allows: then failed()
+//                                  (NotFound) and nothing more is read
+//   a network entry still not
+//     loaded a little after the
+//     network time-out          -> failed() (TimedOut), and the engine moves
+//                                  on as it does after a failed entry (a
+//                                  stream's own playlist that leads back to
+//                                  itself keeps the engine opening for ever)
 // Where video goes through a GL widget, a load waits (at most a second) for
 // the widget's render context, and a new render context (the widget was
 // made again) brings the video of the current file back.
@@ -65,6 +80,9 @@ public:
     // current medium, loads nothing and reports failed() (UnrecognisedFormat)
     // from the event loop; the result says whether the source was taken.
     bool open(const QString &source);
+    // How long a network entry may take from its start to being loaded;
+    // 0: no bound.
+    int openingDeadlineMs() const { return m_openingDeadline.interval(); }
     // Queues a source after the current one; refused sources are skipped.
     bool append(const QString &source);
     void clearQueue();
@@ -104,16 +122,19 @@ private:
     void onStartFile(qint64 entryId);
     void onFileLoaded();
     void onPlaybackRestart();
-    void onEndFile(int reason, int error, qint64 entryId);
+    void onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount);
     void onIdle();
     void onPropertyChanged(MpvProperty property);
     void watchForStall();
-    void beginFailure(int error, bool endedAtEof, bool started);
+    void openingTimedOut();
+    void beginFailure(int error, bool endedAtEof, bool started, bool openingTimedOut = false);
     void onClassified(MediaFailure failure, const PlaybackFailure &evidence);
     void refuse(const QString &reason, MediaFailure failure = MediaFailure::UnrecognisedFormat);
     // A new entry (active) or none (inactive): nothing loaded or shown yet.
     void resetMedium(bool active);
     void updateActivity();
+    void announceActivity(Activity now);
+    void rateReady();
     bool isLive() const;
     QStringList loadArguments(const PendingLoad &load, bool withVideo) const;
     bool load(PendingLoad load);
@@ -133,6 +154,7 @@ private:
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)
+    bool m_rateReady = false;  // the loaded medium's rate can be told
     qint64 m_fileSize = 0;
     DeclaredBitRates m_declaredRates; // the loaded file's
     bool m_restoringVideo = false;
@@ -144,6 +166,7 @@ private:
     qint64 m_entryId = 0;      // the playlist entry now playing
     QHash<qint64, bool> m_networkEntries; // loaded entries: is it a network source
     MpvFailureWatch m_failures;
+    PlaylistRedirects m_redirects; // since the last open()
     QElapsedTimer m_clock;
     InputRateMeter m_inputRate;
 
@@ -152,6 +175,9 @@ private:
     std::vector<PendingLoad> m_deferredLoads;
     QTimer m_renderWait;
     QTimer m_stallWait;
+    QTimer m_rateWait;         // from the load until the rate can be told at the latest
+    QTimer m_openingDeadline; // from an entry's start until it is loaded
+    qint64 m_abandonedEntry = 0; // the entry given up for not opening
 };
 
 } // namespace kestova

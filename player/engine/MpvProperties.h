@@ -64,6 +64,8 @@ inline constexpr char Stop[] = "stop";
 inline constexpr char Seek[] = "seek";
 inline constexpr char Absolute[] = "absolute";
 inline constexpr char PlaylistClear[] = "playlist-clear";
+inline constexpr char PlaylistNext[] = "playlist-next";
+inline constexpr char Force[] = "force";
 
 // A source's HTTP options, and the demuxer's probing of network streams.
 inline constexpr char UserAgent[] = "user-agent";

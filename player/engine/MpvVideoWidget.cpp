@@ -89,6 +89,7 @@ MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget
     connect(m_handle.get(), &MpvHandleManager::started, this, &MpvVideoWidget::playerStarted);
     if (m_handle->isStarted())
         playerStarted();
+    watchWindow();
 }
 
 MpvVideoWidget::~MpvVideoWidget()
@@ -96,6 +97,8 @@ MpvVideoWidget::~MpvVideoWidget()
     // The render context goes first, with its GL context current and its
     // native window still there; then the render thread, the surface, and
     // last (with this widget's members) this holder of the handle.
+    if (m_window)
+        m_window->removeEventFilter(this);
     m_surface->detach();
     runNow([renderer = m_renderer.get(), thread = thread()] { renderer->shutdown(thread); });
     m_thread.quit();
@@ -120,8 +123,9 @@ template<typename Call> void MpvVideoWidget::runNow(Call &&call)
 void MpvVideoWidget::playerStarted()
 {
     // A widget not shown yet gets its native window now, so the render
-    // context does not wait for the window to appear.
-    if (!m_surface->handle())
+    // context does not wait for the window to appear; a hidden window's
+    // surface waits for the window's new native one.
+    if (!m_surface->handle() && !m_windowHidden)
         m_surface->create();
     post([renderer = m_renderer.get(), mpv = &m_handle->mpv(), player = m_handle->handle()] {
         renderer->setPlayer(mpv, player);
@@ -156,8 +160,56 @@ void MpvVideoWidget::setPictureShown(bool shown)
     post([renderer = m_renderer.get(), shown] { renderer->setPictureShown(shown); });
 }
 
+void MpvVideoWidget::watchWindow()
+{
+    QWidget *host = window();
+    if (host == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = host;
+    m_window->installEventFilter(this);
+}
+
+bool MpvVideoWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A minimised window keeps its native window: only the program's own
+    // hiding and showing count.
+    if (watched == m_window && !event->spontaneous()) {
+        if (event->type() == QEvent::Hide)
+            windowHidden();
+        else if (event->type() == QEvent::Show && m_windowHidden)
+            // Once the showing is complete, with the window's native window
+            // made anew if it was.
+            QMetaObject::invokeMethod(this, &MpvVideoWidget::windowShown, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MpvVideoWidget::windowHidden()
+{
+    m_windowHidden = true;
+    applyCover();
+    if (m_surface->handle()) {
+        qCDebug(lcEngine) << "the video's window is hidden: the surface lets go of its native window";
+        m_surface->destroy(); // the renderer lets go first (surfaceDestroying)
+    }
+}
+
+void MpvVideoWidget::windowShown()
+{
+    if (!m_windowHidden || !m_window || !m_window->isVisible())
+        return;
+    m_windowHidden = false;
+    // The container shows the surface again, which makes its native window
+    // under the window's present one.
+    applyCover();
+}
+
 bool MpvVideoWidget::event(QEvent *event)
 {
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
     if (event->type() == QEvent::DynamicPropertyChange
         && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == VideoCoveredProperty) {
         m_covered = videoCovered(*this);
@@ -176,7 +228,7 @@ void MpvVideoWidget::resizeEvent(QResizeEvent *event)
 void MpvVideoWidget::applyCover()
 {
     const QRegion shown = QRegion(rect()) - m_covered;
-    m_container->setVisible(!shown.isEmpty());
+    m_container->setVisible(!shown.isEmpty() && !m_windowHidden);
     // No mask at all where nothing is covered.
     m_surface->setMask(m_covered.intersects(rect()) ? shown : QRegion());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRegion>
 #include <QThread>
 #include <QWidget>
@@ -27,6 +28,14 @@ class MpvVideoSurface;
 // player's libmpv handle both exist (the handle comes with the first
 // source, so showing the window starts no player), and freed, with its GL
 // context current, before the native window goes and before the handle.
+//
+// The surface's native window is a child of its window's. A window that is
+// hidden may get a new native window when it shows again (the window
+// system's window is made anew for a change of its flags, such as staying
+// on top), and the old one takes the surface's along without a word to Qt:
+// drawing on would go into a window that no longer exists. So when its
+// window is hidden the surface lets go of its native window (the render
+// context goes first), and it gets a new one once the window shows again.
 class MpvVideoWidget final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +55,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -58,6 +68,9 @@ private:
     void surfaceChanged();
     void playerStarted();
     void applyCover();
+    void watchWindow();
+    void windowHidden();
+    void windowShown();
 
     std::shared_ptr<MpvHandleManager> m_handle;
     MpvVideoSurface *m_surface;   // owned by m_container
@@ -65,6 +78,8 @@ private:
     std::unique_ptr<MpvVideoRenderer> m_renderer; // on m_thread until it ends
     QThread m_thread;
     QRegion m_covered;
+    QPointer<QWidget> m_window; // the window this widget lies in, watched
+    bool m_windowHidden = false; // ... hidden: the surface waits for its showing
 };
 
 // The widget that shows a player's video: an MpvVideoWidget where video is

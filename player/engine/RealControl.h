@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SourceOrigin.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,6 +23,9 @@ public:
     ~RealControl() override = default;
 
     virtual void SetSource(const QString &url) = 0; // 102; starts playing, "" clears
+    // Where the sources given from now on came from (no member of the
+    // control): a source from elsewhere may name fewer local files.
+    virtual void setSourceOrigin(SourceOrigin origin) = 0;
     virtual QString GetSource() const = 0;
     virtual void DoStop() = 0;                      // 202
     virtual void DoPlay() = 0;                      // 257

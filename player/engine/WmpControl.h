@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SourceOrigin.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,6 +30,10 @@ public:
     // URL: writing a source starts playback (automatic start is on).
     virtual QString URL() const = 0;
     virtual void setURL(const QString &url) = 0;
+    // Where the sources given from now on (URL and the playlist's items)
+    // came from (no member of the control): a source from elsewhere may name
+    // fewer local files.
+    virtual void setSourceOrigin(SourceOrigin origin) = 0;
     // close: releases the current media.
     virtual void close() = 0;
 

@@ -1,6 +1,7 @@
 #include "mainwindow/AboutWindow.h"
 
 #include "mainwindow/AboutTexts.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 #include "widgets/LinkLabel.h"
@@ -12,6 +13,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace kestova {
 namespace {
@@ -31,6 +33,7 @@ constexpr TwipsRect Command1Rect{2100, 2520, 1200, 360};
 QLabel *makeLabel(QWidget *parent, const TwipsRect &rect, const QColor &colour, int pixelSize)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
@@ -93,6 +96,12 @@ About::About(std::function<AboutValues()> values, UrlOpener &opener, LocaleRule 
     connect(m_label4, &LinkLabel::Click, this, [this] { m_opener.openUrl(QUrl(m_siteAddress)); });
     connect(m_label3, &LinkLabel::Click, this, [this] { m_opener.openUrl(contactMailUrl()); });
     connect(m_command1, &quorvel::DravoButton::Click, this, &QWidget::close);
+    // Esc and Enter close the window as 确定 does, wherever the focus is.
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
+                                   QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     activate();
 }
 
@@ -101,9 +110,12 @@ About::~About() = default;
 void About::activate()
 {
     const AboutValues values = m_values ? m_values() : AboutValues{};
-    m_label5->setText(m_rule.convert(aboutVersionLine(values.programVersion, values.listVersion)));
+    // The version tag and the address come from the list file an update
+    // wrote: shown as written, never as markup, and bounded.
+    showPlainText(*m_label5,
+                  m_rule.convert(aboutVersionLine(values.programVersion, displayText(values.listVersion))));
     m_siteAddress = values.siteAddress;
-    m_label4->setText(values.siteAddress);
+    showPlainText(*m_label4, values.siteAddress);
 }
 
 void About::showEvent(QShowEvent *event)

@@ -1,7 +1,6 @@
 #include "mainwindow/NoticeBrowser.h"
 
 #include "mainwindow/NoticePage.h"
-#include "platform/UrlFetcher.h"
 #include "platform/UrlOpener.h"
 
 #include <QTextDocument>
@@ -16,10 +15,35 @@ bool isWebUrl(const QUrl &url)
         && !url.host().isEmpty();
 }
 
+FetchLimits imageLimits()
+{
+    FetchLimits limits;
+    limits.maxBodyBytes = NoticeImageMaxBytes;
+    // Another host is no image of the page, so no redirect is followed.
+    limits.maxRedirects = 0;
+    return limits;
+}
+
+// What a refused or not yet arrived resource is answered with. It must not
+// be empty: for an empty answer the document reads the name as a local file
+// itself, and for a null image the image handler loads the name as a path.
+QVariant refusedResource(int type)
+{
+    if (type == QTextDocument::ImageResource) {
+        static const QImage placeholder = [] {
+            QImage image(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        return placeholder;
+    }
+    return QVariant(QByteArray(""));
+}
+
 } // namespace
 
 NoticeBrowser::NoticeBrowser(UrlFetcher &fetcher, UrlOpener &opener, QWidget *parent)
-    : QTextBrowser(parent), m_fetcher(fetcher), m_opener(opener)
+    : QTextBrowser(parent), m_fetcher(fetcher), m_opener(opener), m_imageFetcher(imageLimits())
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -31,6 +55,7 @@ NoticeBrowser::NoticeBrowser(UrlFetcher &fetcher, UrlOpener &opener, QWidget *pa
 void NoticeBrowser::Navigate(const QString &url)
 {
     const int generation = ++m_generation;
+    m_imageFetcher.abortAll();
     m_images.clear();
     m_requested.clear();
     clear();
@@ -54,34 +79,33 @@ void NoticeBrowser::Navigate(const QString &url)
 
 QVariant NoticeBrowser::loadResource(int type, const QUrl &name)
 {
-    // Only the page's images are loaded; style sheets and anything local
-    // stay out.
-    if (type != QTextDocument::ImageResource)
-        return {};
-    const QUrl url = m_pageUrl.resolved(name);
-    if (!isWebUrl(url))
-        return {};
-    const auto found = m_images.constFind(url);
+    // Only the page's images are loaded: style sheets, local files and
+    // other hosts stay out.
+    const std::optional<QUrl> url =
+        type == QTextDocument::ImageResource ? noticeImageUrl(m_pageUrl, name) : std::nullopt;
+    if (!url)
+        return refusedResource(type);
+    const auto found = m_images.constFind(*url);
     if (found != m_images.constEnd())
         return *found;
-    fetchImage(name, url);
-    return {};
+    fetchImage(name, *url);
+    return refusedResource(type);
 }
 
 void NoticeBrowser::fetchImage(const QUrl &name, const QUrl &url)
 {
-    if (m_requested.contains(url) || m_requested.size() >= MaxImages)
+    if (m_requested.contains(url) || m_requested.size() >= NoticeImageMaxCount)
         return;
     m_requested.insert(url);
     const int generation = m_generation;
-    m_fetcher.fetchLater(url.toString(), this, [this, generation, name, url](UrlBody body) {
+    m_imageFetcher.fetchLater(url.toString(), this, [this, generation, name, url](UrlBody body) {
         if (generation != m_generation || !body.ok())
             return;
-        QImage image;
-        if (!image.loadFromData(body.bytes))
+        const std::optional<QImage> image = decodeNoticeImage(body.bytes);
+        if (!image)
             return;
-        m_images.insert(url, image);
-        document()->addResource(QTextDocument::ImageResource, name, image);
+        m_images.insert(url, *image);
+        document()->addResource(QTextDocument::ImageResource, name, *image);
         // Laid out again with the image's own size.
         document()->markContentsDirty(0, document()->characterCount());
         viewport()->update();

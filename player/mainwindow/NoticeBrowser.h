@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UrlFetcher.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -8,14 +10,16 @@
 
 namespace kestova {
 
-class UrlFetcher;
 class UrlOpener;
 
-// The notice window's HTML view. Pages and their images come from http and
-// https addresses through the program's own HTTP client, without blocking:
-// the page shows once it is in, each image when it arrives. Nothing else is
-// read (no local files), nothing runs, and a link opens in the desktop's
-// browser or mail program.
+// The notice window's HTML view. The page comes from an http or https
+// address through the program's own HTTP client, without blocking, and
+// shows once it is in. The view decides every resource the page asks for:
+// images of the page's own origin are fetched (at most NoticeImageMaxCount,
+// each bounded in bytes and pixels) and shown when they arrive; nothing else
+// is loaded, above all no local file (a path, a file, data or resource
+// address), whatever the markup says. Nothing runs, and a link opens in the
+// desktop's browser or mail program.
 class NoticeBrowser : public QTextBrowser
 {
     Q_OBJECT
@@ -26,9 +30,6 @@ public:
     // leaves the view empty.
     void Navigate(const QString &url);
     QUrl pageUrl() const { return m_pageUrl; }
-
-    // Images a page may ask for; the rest are not fetched.
-    static constexpr int MaxImages = 64;
 
 Q_SIGNALS:
     // The page's fetch ended; loaded says whether a page is shown.
@@ -44,6 +45,8 @@ private:
 
     UrlFetcher &m_fetcher;
     UrlOpener &m_opener;
+    // Images come through a client of their own, whose limits fit an image.
+    HttpUrlFetcher m_imageFetcher;
     QUrl m_pageUrl;
     int m_generation = 0; // a new page drops what the old one still fetches
     QHash<QUrl, QImage> m_images;

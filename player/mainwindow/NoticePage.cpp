@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -51,6 +53,51 @@ QString decodeNoticePage(const QByteArray &bytes, const QByteArray &contentType)
     if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii")
         return QString::fromLatin1(bytes);
     return fromGbk(bytes);
+}
+
+namespace {
+
+bool isWebScheme(const QString &lowerScheme)
+{
+    return lowerScheme == QLatin1String("http") || lowerScheme == QLatin1String("https");
+}
+
+int effectivePort(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+} // namespace
+
+std::optional<QUrl> noticeImageUrl(const QUrl &pageUrl, const QUrl &name)
+{
+    if (!pageUrl.isValid() || !name.isValid() || !isWebScheme(pageUrl.scheme().toLower()))
+        return std::nullopt;
+    const QUrl url = pageUrl.resolved(name);
+    if (!isWebScheme(url.scheme().toLower()) || url.host().isEmpty())
+        return std::nullopt;
+    if (url.scheme().compare(pageUrl.scheme(), Qt::CaseInsensitive) != 0
+        || url.host().compare(pageUrl.host(), Qt::CaseInsensitive) != 0
+        || effectivePort(url) != effectivePort(pageUrl))
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QImage> decodeNoticeImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > NoticeImageMaxBytes)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > NoticeImageMaxSide || size.height() > NoticeImageMaxSide)
+        return std::nullopt;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return std::nullopt;
+    return image;
 }
 
 } // namespace kestova

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace kestova {
 
@@ -108,8 +109,22 @@ OpenFile::OpenFile(OpenMedia &openMedia, FileDialogs &fileDialogs, const LocaleR
     connect(m_BrwFile, &quorvel::DravoButton::Click, this, &OpenFile::browse);
     connect(m_FileOK, &quorvel::DravoButton::Click, this, &OpenFile::confirm);
     connect(m_CancelFile, &quorvel::DravoButton::Click, this, &QWidget::hide);
-    // Enter in the text field confirms, as the OK button would.
+    // Enter in the text field confirms, as the OK button would; Esc
+    // anywhere in the dialog cancels, as its cancel button would.
     connect(m_MovieUrl, &QLineEdit::returnPressed, this, &OpenFile::confirm);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
+}
+
+void OpenFile::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened by a key or a click, the dialog takes what is typed next: the
+    // cursor is in the field, the kept input selected so that typing
+    // replaces it.
+    activateWindow();
+    m_MovieUrl->setFocus(Qt::ActiveWindowFocusReason);
+    m_MovieUrl->selectAll();
 }
 
 OpenFile::~OpenFile() = default;

@@ -8,8 +8,10 @@
 #include "widgets/Skin.h"
 #include "widgets/SkinImage.h"
 #include "mainwindow/TopMostToggle.h"
+#include "mainwindow/WindowStaysOnTop.h"
 #include "mainwindow/VolumeDisplay.h"
 #include "mainwindow/WindowPlacement.h"
+#include "platform/DisplayText.h"
 #include "platform/QuorvelLibrary.h"
 #include "engine/RealControl.h"
 #include "platform/SettingsStore.h"
@@ -387,10 +389,7 @@ void TVscreen::swithTopWindowClicked()
     const auto face = kestova::toggleTopMost(m_ui.SwithTopWindow->Tag(), m_rule);
     if (!face)
         return;
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, face->topMost);
-    if (wasVisible)
-        show(); // changing the flag hides a shown window
+    setWindowStaysOnTop(*this, face->topMost);
     m_ui.SwithTopWindow->setTag(face->tag);
     m_ui.SwithTopWindow->setCaption(face->caption);
     if (face->toolTip)
@@ -500,7 +499,8 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         auto *button = new quorvel::DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
-        button->setCaption(entry.caption);
+        // The button shows its tooltip as plain text itself.
+        button->setCaption(literalCaption(entry.caption));
         button->setToolTip(entry.toolTip);
         button->setTag(entry.tag);
         button->show();

@@ -28,6 +28,8 @@ void setTextColour(QWidget *w, const QColor &colour)
 QLabel *makeLabel(QWidget *parent, const QColor &colour, int pixelSize, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
+    // The window's labels show names and texts from lists: never markup.
+    label->setTextFormat(Qt::PlainText);
     setTextColour(label, colour);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -125,6 +127,7 @@ void TVscreenControls::setupUi(QWidget &window, WmpControl &player, RealControl 
         auto *image = new SkinImage(name, Picture1);
         image->setObjectName(name);
         image->setHoverLight(true);
+        image->setCommand(true);
         TwipsRect r = CommandImage;
         r.Left = CommandLeft[i];
         image->setGeometry(edgesToPixels(r));
@@ -137,6 +140,7 @@ void TVscreenControls::setupUi(QWidget &window, WmpControl &player, RealControl 
     info->setGeometry(edgesToPixels(InfoRect));
     volume = new SkinImage(QStringLiteral("speak"), Picture1);
     volume->setObjectName(QStringLiteral("volume"));
+    volume->setCommand(true);
     volume->setGeometry(edgesToPixels(VolumeRect));
     vol2 = new PictureBox(QStringLiteral("volume_track"), Picture1);
     vol2->setGeometry(edgesToPixels(Vol2Rect));

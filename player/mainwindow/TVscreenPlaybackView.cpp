@@ -5,6 +5,7 @@
 #include "mainwindow/PointerState.h"
 #include "mainwindow/TVscreen.h"
 #include "engine/RealControl.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/Twips.h"
 
 #include <quorvel/DravoButton.h>
@@ -23,9 +24,10 @@ const QColor ProgressBlue(0, 0, 255);
 
 const TVscreenControls &TVscreenPlaybackView::ui() const { return m_window.controls(); }
 
-void TVscreenPlaybackView::setInfoText(const QString &text) { ui().info->setText(text); }
+// Both carry names from lists and titles from the engine.
+void TVscreenPlaybackView::setInfoText(const QString &text) { showPlainText(*ui().info, text); }
 
-void TVscreenPlaybackView::setWindowTitle(const QString &title) { m_window.setWindowTitle(title); }
+void TVscreenPlaybackView::setWindowTitle(const QString &title) { setPlainWindowTitle(m_window, title); }
 
 void TVscreenPlaybackView::setPlayTimeText(const QString &text) { ui().PlayTime->setText(text); }
 

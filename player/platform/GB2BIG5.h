@@ -29,8 +29,13 @@ bool gbToBig5TableLoaded();
 // the table cannot be loaded. Loads the table on first need.
 QByteArray GbToBig5Bytes(QByteArrayView gb2312);
 
-// Text -> GBK bytes -> byte core -> decoded as Big5. The empty text is
-// returned without touching the table.
+// The text with every character of GB2312 replaced by its Big5 counterpart
+// from the table (the traditional form where the two differ). Every other
+// character stays as it is: ASCII, characters GB2312 lacks (traditional ones
+// among them, as in names of Taiwan channels), and the few GB2312 characters
+// for which the table holds only the full-width stand-in blank. The text is
+// returned unchanged while the table cannot be loaded; the empty text without
+// touching the table.
 QString GbToBig5(const QString &text);
 
 } // namespace kestova

@@ -11,8 +11,8 @@ namespace kestova {
 
 // A modal question box with OK and Cancel and the program's title over the
 // given window. Its buttons read "确定" and "取消" on Chinese systems (by the
-// locale rule) and "OK" and "Cancel" elsewhere; Cancel is the default, so a
-// stray Enter changes nothing.
+// locale rule) and "OK" and "Cancel" elsewhere. OK is the default (Enter
+// confirms what the user just asked for); Escape and closing cancel.
 class MessageBoxQuestion final : public QuestionPresenter
 {
 public:

@@ -48,7 +48,15 @@ void copyMissingListFiles(const QString &fromDir, const QString &toDir)
 QString chooseProgramDirectory(const QString &exeDir, const QString &userDataDir,
                                const QString &installedListsDir)
 {
-    if (holdsListFile(exeDir) && QFileInfo(exeDir).isWritable())
+    const bool listsBesideProgram = holdsListFile(exeDir);
+    if (listsBesideProgram && QFileInfo(exeDir).isWritable())
+        return exeDir;
+    // A list the update or an import wrote for this user is the newer one.
+    if (holdsListFile(userDataDir))
+        return userDataDir;
+    // A shared copy the user cannot write: its lists are read where they
+    // are, and whatever is written goes to the per-user folder.
+    if (listsBesideProgram)
         return exeDir;
 
     QDir().mkpath(userDataDir);
@@ -71,6 +79,12 @@ QString userDataDirectory()
     // Named out, not taken from the running application's names, so the
     // list makers' tool finds the same folder as the player.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Orvane/Kestova");
+}
+
+QString userCacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         + QStringLiteral("/Orvane/Kestova");
 }
 

@@ -17,6 +17,11 @@ QtSettingsStore::QtSettingsStore(const QString &iniPath)
 
 QtSettingsStore::~QtSettingsStore() = default;
 
+QString QtSettingsStore::fileName() const
+{
+    return m_settings->fileName();
+}
+
 std::optional<QVariant> QtSettingsStore::value(const QString &key) const
 {
     if (!m_settings->contains(key))

@@ -47,6 +47,10 @@ public:
     void setString(const QString &key, const QString &text) override;
     bool sync() override;
 
+    // The file the values live in ($XDG_CONFIG_HOME/Orvane/Kestova.ini for
+    // the user's store).
+    QString fileName() const;
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };

@@ -42,14 +42,19 @@ std::uint32_t localeIdFromPosixName(QByteArrayView name)
     return 0x409;
 }
 
-std::uint32_t readSystemLocale()
+QByteArray readSystemLocaleName()
 {
     for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char *value = std::getenv(var);
         if (value && *value)
-            return localeIdFromPosixName(value);
+            return QByteArray(value);
     }
-    return LocaleEnglishUs;
+    return QByteArrayLiteral("C");
+}
+
+std::uint32_t readSystemLocale()
+{
+    return localeIdFromPosixName(readSystemLocaleName());
 }
 
 } // namespace kestova

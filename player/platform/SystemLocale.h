@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
 
@@ -14,8 +15,11 @@ inline constexpr std::uint32_t LocaleEnglishUs = 0x409;
 // The identifier for a POSIX locale name such as "zh_TW.UTF-8" or "C".
 std::uint32_t localeIdFromPosixName(QByteArrayView name);
 
-// Read once at start: LC_ALL, then LC_MESSAGES, then LANG (first one set and
-// not empty); none set means the C locale.
+// The POSIX locale name the program goes by: LC_ALL, then LC_MESSAGES, then
+// LANG (the first one set and not empty); "C" when none is.
+QByteArray readSystemLocaleName();
+
+// Read once at start: the identifier of readSystemLocaleName().
 std::uint32_t readSystemLocale();
 
 } // namespace kestova

@@ -24,10 +24,10 @@ class FetchJob final : public QObject
     Q_OBJECT
 public:
     FetchJob(QNetworkReply *reply, const FetchLimits &limits, QObject *context,
-             std::function<void(UrlBody)> done, QObject *parent)
+             std::function<bool(QByteArrayView)> piece, std::function<void(UrlBody)> done, QObject *parent)
         : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes),
           m_firstBytesOnly(limits.firstBytesOnly), m_context(context),
-          m_guarded(context != nullptr), m_done(std::move(done))
+          m_guarded(context != nullptr), m_piece(std::move(piece)), m_done(std::move(done))
     {
         m_reply->setParent(this);
         // Before the failing slots below, so the kind is known when the
@@ -36,11 +36,16 @@ public:
         connect(&m_transferTimer, &QTimer::timeout, this, [this] { m_timedOut = true; });
         m_answerTimer.setSingleShot(true);
         m_transferTimer.setSingleShot(true);
+        m_stallTimer.setSingleShot(true);
+        m_stallTimer.setInterval(limits.stallTimeoutMs);
         connect(&m_answerTimer, &QTimer::timeout, this, [this] {
             fail(QStringLiteral("no answer within %1 ms").arg(m_answerTimer.interval()));
         });
         connect(&m_transferTimer, &QTimer::timeout, this, [this] {
             fail(QStringLiteral("transfer not done within %1 ms").arg(m_transferTimer.interval()));
+        });
+        connect(&m_stallTimer, &QTimer::timeout, this, [this] {
+            fail(QStringLiteral("nothing new arrived for %1 ms").arg(m_stallTimer.interval()));
         });
         m_answerTimer.start(limits.answerTimeoutMs);
         m_transferTimer.start(limits.transferTimeoutMs);
@@ -74,6 +79,8 @@ private:
     void headersArrived()
     {
         m_answerTimer.stop();
+        if (m_stallTimer.interval() > 0)
+            m_stallTimer.start();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (m_firstBytesOnly <= 0 && length.isValid() && length.toLongLong() > m_maxBytes)
             failSoon(QStringLiteral("the body of %1 bytes is larger than %2").arg(length.toLongLong()).arg(m_maxBytes));
@@ -88,7 +95,17 @@ private:
             m_reply->readAll(); // dropped: the request is ending
             return;
         }
-        m_body += m_reply->readAll();
+        const QByteArray arrived = m_reply->readAll();
+        if (arrived.isEmpty())
+            return;
+        if (m_stallTimer.interval() > 0)
+            m_stallTimer.start();
+        m_received += arrived.size();
+        if (m_piece) {
+            handOver(arrived);
+            return;
+        }
+        m_body += arrived;
         if (m_firstBytesOnly > 0 && m_body.size() >= m_firstBytesOnly) {
             // Enough seen: the rest is not fetched.
             m_body.truncate(m_firstBytesOnly);
@@ -108,10 +125,31 @@ private:
         }
     }
 
+    // A piece of a body that is handed over rather than kept. Only a 2xx
+    // answer's body goes to the receiver; any other is dropped.
+    void handOver(const QByteArray &arrived)
+    {
+        if (m_received > m_maxBytes) {
+            failSoon(QStringLiteral("the body is larger than %1 bytes").arg(m_maxBytes));
+            return;
+        }
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status >= 300)
+            return;
+        const bool contextAlive = !m_guarded || !m_context.isNull();
+        if (!contextAlive) {
+            failSoon(QStringLiteral("nobody receives the body any more"));
+            return;
+        }
+        if (!m_piece(QByteArrayView(arrived)))
+            failSoon(QStringLiteral("the receiver stopped the body after %1 bytes").arg(m_received));
+    }
+
     void replyFinished()
     {
         m_answerTimer.stop();
         m_transferTimer.stop();
+        m_stallTimer.stop();
         readBody();
 
         UrlBody result;
@@ -123,7 +161,7 @@ private:
             || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
         if (m_failure.isEmpty() && error == QNetworkReply::NoError && !m_haveFirstBytes && bodyCutShort())
             m_failure = QStringLiteral("the connection closed after %1 of %2 bytes")
-                            .arg(m_body.size())
+                            .arg(m_received)
                             .arg(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         if (!m_failure.isEmpty()) {
             result.failure = m_failure;
@@ -172,7 +210,7 @@ private:
         const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         if (!length.isValid() || !(encoding.isEmpty() || encoding == "identity"))
             return false;
-        return m_body.size() < length.toLongLong();
+        return m_received < length.toLongLong();
     }
 
     QNetworkReply *m_reply;
@@ -182,12 +220,25 @@ private:
     bool m_timedOut = false;
     QPointer<QObject> m_context;
     bool m_guarded; // a context was given: report only while it lives
+    std::function<bool(QByteArrayView)> m_piece; // set: the body is handed over, not kept
     std::function<void(UrlBody)> m_done;
     QByteArray m_body;
+    qint64 m_received = 0; // body bytes read, kept or handed over
     QString m_failure;
     QTimer m_answerTimer;
     QTimer m_transferTimer;
+    QTimer m_stallTimer;
 };
+
+// Even a refusal is reported from the event loop, as callers expect.
+void reportRefusal(QObject *context, std::function<void(UrlBody)> done, const QString &refusal)
+{
+    QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done = std::move(done), refusal] {
+        UrlBody body;
+        body.failure = refusal;
+        done(std::move(body));
+    });
+}
 
 bool isFetchedScheme(const QUrl &url)
 {
@@ -232,8 +283,8 @@ void HttpUrlFetcher::abortAll()
         job->fail(QStringLiteral("aborted"));
 }
 
-QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::function<void(UrlBody)> done,
-                               QString *refusal)
+QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                               std::function<void(UrlBody)> done, QString *refusal)
 {
     const QUrl target(url, QUrl::StrictMode);
     if (!target.isValid() || !isFetchedScheme(target) || target.host().isEmpty()) {
@@ -249,7 +300,7 @@ QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::functi
     setHeaders(request, m_headers);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     QNetworkReply *reply = m_manager->get(request);
-    return new FetchJob(reply, m_limits, context, std::move(done), m_manager.get());
+    return new FetchJob(reply, m_limits, context, std::move(piece), std::move(done), m_manager.get());
 }
 
 UrlBody HttpUrlFetcher::fetch(const QString &url, WhileFetching whileFetching)
@@ -261,7 +312,7 @@ UrlBody HttpUrlFetcher::fetch(const QString &url, WhileFetching whileFetching)
     bool reported = false;
     QString refusal;
     QPointer<QObject> job = start(
-        url, &loop,
+        url, &loop, nullptr,
         [&](UrlBody body) {
             result = std::move(body);
             reported = true;
@@ -287,12 +338,29 @@ UrlBody HttpUrlFetcher::fetch(const QString &url, WhileFetching whileFetching)
 void HttpUrlFetcher::fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done)
 {
     QString refusal;
-    if (start(url, context, done, &refusal))
+    if (start(url, context, nullptr, done, &refusal))
         return;
-    // Even a refusal is reported from the event loop, as callers expect.
-    QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done = std::move(done), refusal] {
-        UrlBody body;
-        body.failure = refusal;
+    reportRefusal(context, std::move(done), refusal);
+}
+
+void HttpUrlFetcher::fetchInPieces(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                                   std::function<void(UrlBody)> done)
+{
+    QString refusal;
+    if (start(url, context, std::move(piece), done, &refusal))
+        return;
+    reportRefusal(context, std::move(done), refusal);
+}
+
+void UrlFetcher::fetchInPieces(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                               std::function<void(UrlBody)> done)
+{
+    fetchLater(url, context, [piece = std::move(piece), done = std::move(done)](UrlBody body) {
+        if (body.ok() && !body.bytes.isEmpty() && !piece(QByteArrayView(body.bytes))) {
+            body = {};
+            body.failure = QStringLiteral("the receiver stopped the body");
+        }
+        body.bytes.clear();
         done(std::move(body));
     });
 }

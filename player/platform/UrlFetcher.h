@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,6 +58,10 @@ struct FetchLimits
     int transferTimeoutMs = 20000;       // request sent -> last byte
     qint64 maxBodyBytes = 4 * 1024 * 1024; // a longer body is a failure
     int maxRedirects = 5;
+    // When above zero, a body that has started but then brings nothing new
+    // for this long fails (a long transfer limit alone would let a silent
+    // server hold a large download for its whole length).
+    int stallTimeoutMs = 0;
     // When above zero, only the body's first bytes are wanted: the fetch
     // ends once this many have arrived and reports them as the body (so a
     // live stream can be sniffed without being downloaded).
@@ -91,6 +96,18 @@ public:
     // loop, and never once context is gone (a null context: always).
     virtual void fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done) = 0;
 
+    // Starts a fetch whose body is handed over in pieces as they arrive
+    // instead of being kept, so a large body never sits whole in memory.
+    // piece runs from the event loop for each part of a 2xx answer's body
+    // (other answers' bodies are dropped); returning false ends the fetch as
+    // a failure. done runs once at the end with the answer's status and no
+    // bytes: a body that broke off, grew too large or stalled is a failure
+    // there, whatever pieces came before it. Neither runs once context is
+    // gone (a null context: always). This default fetches the body whole
+    // and hands it over as one piece.
+    virtual void fetchInPieces(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                               std::function<void(UrlBody)> done);
+
     // Ends every fetch in progress: each reports a failure.
     virtual void abortAll() = 0;
 };
@@ -108,6 +125,8 @@ public:
 
     UrlBody fetch(const QString &url, WhileFetching whileFetching) override;
     void fetchLater(const QString &url, QObject *context, std::function<void(UrlBody)> done) override;
+    void fetchInPieces(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                       std::function<void(UrlBody)> done) override;
     void abortAll() override;
 
     const FetchLimits &limits() const { return m_limits; }
@@ -115,8 +134,8 @@ public:
 private:
     // Starts the request; null (and nothing started) for an address that is
     // not fetched at all, with the reason in *refusal.
-    QObject *start(const QString &url, QObject *context, std::function<void(UrlBody)> done,
-                   QString *refusal);
+    QObject *start(const QString &url, QObject *context, std::function<bool(QByteArrayView)> piece,
+                   std::function<void(UrlBody)> done, QString *refusal);
 
     FetchLimits m_limits;
     std::unique_ptr<QNetworkAccessManager> m_manager; // made on first use

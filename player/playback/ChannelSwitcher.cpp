@@ -88,6 +88,10 @@ void ChannelSwitcher::startChannel(int k)
     m_tvPlayer.setBufferingTime(3000);
     m_view.setSubchannelGroupVisible(true);
 
+    // The channel's list decides which local files its sources may name.
+    const ChannelButtonEntry *entry = m_catalogue.channel(k);
+    m_origin = entry ? entry->origin : SourceOrigin::Own;
+    useChannelOrigin();
     const QStringList sources = m_catalogue.sources(k);
     if (flags.contains(QLatin1Char('m'))) {
         m_tvPlayer.setURL(sources.first());
@@ -178,8 +182,17 @@ void ChannelSwitcher::switchSubchannel(int i)
     m_view.setInfoText(status::subchannelSwitchStatus(i, m_rule));
 }
 
+void ChannelSwitcher::useChannelOrigin()
+{
+    m_tvPlayer.setSourceOrigin(m_origin);
+    m_tvPlayer2.setSourceOrigin(m_origin);
+}
+
 void ChannelSwitcher::startSource(const QString &url, const QString &letter)
 {
+    // The sub-channel buttons hold the last channel's sources, also after
+    // the open-media dialog played something of the user's own.
+    useChannelOrigin();
     if (letter == QLatin1String("m")) {
         m_tvPlayer.setURL(url);
     } else if (letter == QLatin1String("r")) {

@@ -2,6 +2,7 @@
 
 #include "platform/LocaleRule.h"
 #include "platform/PlaybackSettings.h"
+#include "platform/SourceOrigin.h"
 #include "playback/PlaybackState.h"
 #include "playback/VolumeState.h"
 
@@ -75,6 +76,8 @@ public:
 private:
     // The calls that start a source in the player of its letter.
     void startSource(const QString &url, const QString &letter);
+    // Both players take the last started channel's sources as its list's.
+    void useChannelOrigin();
     void showPlaying(int index);
     void fillSubchannels(const QStringList &sources, const QString &mediaLetter);
 
@@ -90,6 +93,7 @@ private:
     const PlaybackSettings &m_settings;
     SwitchObserver *m_observer = nullptr;
     quint64 m_resetCount = 0; // tells a start that another reset ran inside its own
+    SourceOrigin m_origin = SourceOrigin::Own; // of the last started channel
 };
 
 } // namespace kestova

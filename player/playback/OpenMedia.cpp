@@ -38,6 +38,9 @@ OpenMedia::Outcome OpenMedia::confirm(const QString &text, MediaSelect option,
             hideDialog();
         return Outcome::Overtaken;
     }
+    // Typed, picked or handed over by the user: the user's own.
+    m_tvPlayer.setSourceOrigin(SourceOrigin::Own);
+    m_tvPlayer2.setSourceOrigin(SourceOrigin::Own);
     m_chosenType = classifyMediaType(t);
     if (isLocalMediaFile(t, m_fileExists))
         m_state.OnDemand = true;

@@ -38,6 +38,18 @@ int buttonBits(Qt::MouseButtons buttons)
 
 } // namespace
 
+void ControlSurface::press()
+{
+    const QPointF centre = QRectF(rect()).center() * double(pixelsToTwips(1));
+    // A handler may close the window and delete this control.
+    const QPointer<ControlSurface> self(this);
+    Q_EMIT MouseDown(1, centre);
+    if (self)
+        Q_EMIT MouseUp(1, centre);
+    if (self)
+        Q_EMIT Click();
+}
+
 void ControlSurface::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)

@@ -15,6 +15,11 @@ class ControlSurface : public QWidget
 public:
     using QWidget::QWidget;
 
+    // A left press and release at the control's centre, raising what a
+    // click there raises (MouseDown, MouseUp, Click): how the keyboard and
+    // assistive technology press a command.
+    void press();
+
 Q_SIGNALS:
     void MouseDown(int button, QPointF position);
     void MouseMove(int buttons, QPointF position);

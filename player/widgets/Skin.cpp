@@ -152,7 +152,11 @@ void styleButton(quorvel::DravoButton &button, ButtonRole role)
 
     button.setAppearance(quorvel::btXPplus);
     button.setHoverFillStyle(quorvel::hsColumn);
-    button.setShowFocus(false);
+    // Tab reaches the button and its focus rectangle shows where the focus
+    // is; a click leaves the focus where it was, so no rectangle lingers
+    // on a channel the pointer chose.
+    button.setShowFocus(true);
+    button.setFocusPolicy(Qt::TabFocus);
     button.setBackColor(look.back);
     button.setForeColor(look.fore);
     button.setBorderColor(look.border);

@@ -1,8 +1,10 @@
 #include "widgets/SkinImage.h"
 
 #include "widgets/Skin.h"
+#include "widgets/SkinImageAccessible.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace kestova {
 
@@ -20,9 +22,19 @@ void SkinImage::setPicture(const QString &name)
     update();
 }
 
+void SkinImage::setCommand(bool on)
+{
+    m_command = on;
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    if (on)
+        installSkinImageAccessible();
+    update();
+}
+
 void SkinImage::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isEmpty() && !(m_hoverLight && m_hover))
+    const bool focusRing = m_command && hasFocus();
+    if (m_picture.isEmpty() && !(m_hoverLight && m_hover) && !focusRing)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -35,6 +47,23 @@ void SkinImage::paintEvent(QPaintEvent *)
     }
     if (!m_picture.isEmpty())
         skin::paintPicture(painter, rect(), m_picture);
+    if (focusRing) {
+        painter.setPen(QPen(skin::Accent, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+}
+
+void SkinImage::focusInEvent(QFocusEvent *event)
+{
+    update();
+    ControlSurface::focusInEvent(event);
+}
+
+void SkinImage::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    ControlSurface::focusOutEvent(event);
 }
 
 void SkinImage::enterEvent(QEnterEvent *event)

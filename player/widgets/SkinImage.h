@@ -19,8 +19,17 @@ public:
 
     void setHoverLight(bool on) { m_hoverLight = on; }
 
+    // A command image (tv_play, the speaker...): Tab reaches it and a ring
+    // shows it has the focus, and assistive technology sees a push button,
+    // named by its accessible name or else its tooltip, whose press action
+    // clicks it (SkinImageAccessible).
+    void setCommand(bool on);
+    bool isCommand() const { return m_command; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -28,6 +37,7 @@ private:
     QString m_picture;
     bool m_hoverLight = false;
     bool m_hover = false;
+    bool m_command = false;
 };
 
 } // namespace kestova

@@ -15,9 +15,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +232,110 @@ TEST_F(DesktopIntegrationSuite, SoundAloneDoesNotHoldTheScreenSaverOff)
     QTest::qWait(1500); // two clock ticks
     EXPECT_FALSE(w.wmp.hasVideo());
     EXPECT_TRUE(screenSaver.calls.isEmpty()) << screenSaver.calls.join(" | ").toStdString();
+}
+
+namespace {
+
+// Calls the player's MPRIS object from a connection of its own, as another
+// program on the desktop does, while this process's event loop answers.
+class MprisClient
+{
+public:
+    MprisClient() : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "mpris-client")) {}
+    ~MprisClient() { QDBusConnection::disconnectFromBus("mpris-client"); }
+
+    QDBusMessage call(const QString &interface, const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            "org.mpris.MediaPlayer2.kestova", "/org/mpris/MediaPlayer2", interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = m_bus.asyncCall(message, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 6000)) << method.toStdString();
+        return pending.reply();
+    }
+    QDBusMessage setPlayer(const QString &property, const QVariant &value)
+    {
+        return call("org.freedesktop.DBus.Properties", "Set",
+                    {"org.mpris.MediaPlayer2.Player", property, QVariant::fromValue(QDBusVariant(value))});
+    }
+    QVariant getPlayer(const QString &property)
+    {
+        const QDBusMessage reply =
+            call("org.freedesktop.DBus.Properties", "Get", {"org.mpris.MediaPlayer2.Player", property});
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+} // namespace
+
+TEST_F(DesktopIntegrationSuite, MprisShowsNoMarkupAndTakesOnlyNumbersForTheVolume)
+{
+    PlayerWindow w(QString::fromUtf8("<b>新闻</b>\u202E台<img src=/dev/zero>|http://127.0.0.1:9/x.ts|m"));
+    auto *channels = new ChannelNavigator(w.window);
+    auto *integration = new DesktopIntegration({w.window, *channels, w.catalogue, *w.pointerWidgets, w.volume},
+                                               &w.window);
+    ASSERT_TRUE(integration->mediaPlayerOnBus());
+    MprisClient client;
+
+    // The title reads as the channel's name, with nothing a desktop shell
+    // could take for markup.
+    w.click(w.window.ChangeChannel(1));
+    const QVariantMap metadata = qdbus_cast<QVariantMap>(client.getPlayer("Metadata"));
+    EXPECT_EQ(metadata.value("xesam:title").toString(),
+              QString::fromUtf8("＜b＞新闻＜/b＞台＜img src=/dev/zero＞"));
+
+    // Numbers: beyond either end is that end; no number leaves it as it is.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double value;
+        int level;
+    } numbers[] = {{0.3, 30}, {-inf, 0}, {0.3, 30}, {inf, 100}, {std::nan(""), 100}, {-0.5, 0}, {7.0, 100}};
+    for (const auto &c : numbers) {
+        const QDBusMessage reply = client.setPlayer("Volume", c.value);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.value << " " << reply.errorMessage().toStdString();
+        EXPECT_EQ(w.volume.VolumeLevel, c.level) << c.value;
+        EXPECT_DOUBLE_EQ(client.getPlayer("Volume").toDouble(), c.level / 100.0) << c.value;
+    }
+
+    // Anything but a number is refused as such, and changes nothing.
+    client.setPlayer("Volume", 0.4);
+    const struct
+    {
+        const char *what;
+        QVariant value;
+        const char *error;
+    } refused[] = {
+        {"a text", QVariant(QStringLiteral("0.5")), "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"a whole number", QVariant(int(1)), "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"a truth value", QVariant(true), "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"a list", QVariant(QStringList{"1"}), "org.freedesktop.DBus.Error.InvalidArgs"},
+    };
+    for (const auto &c : refused) {
+        const QDBusMessage reply = client.setPlayer("Volume", c.value);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.what;
+        EXPECT_EQ(reply.errorName(), QString::fromLatin1(c.error)) << c.what;
+        EXPECT_EQ(w.volume.VolumeLevel, 40) << c.what;
+    }
+    EXPECT_EQ(client.setPlayer("PlaybackStatus", QStringLiteral("Playing")).errorName(),
+              "org.freedesktop.DBus.Error.PropertyReadOnly");
+    EXPECT_EQ(client.setPlayer("Loudness", 0.5).errorName(), "org.freedesktop.DBus.Error.UnknownProperty");
+
+    // Reading stays as it was: every property of an interface, one of the
+    // root's, and the interface described once.
+    const QDBusMessage all = client.call("org.freedesktop.DBus.Properties", "GetAll", {"org.mpris.MediaPlayer2.Player"});
+    const QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().value(0));
+    for (const char *name : {"PlaybackStatus", "Metadata", "Volume", "CanGoNext", "CanControl"})
+        EXPECT_TRUE(properties.contains(name)) << name;
+    const QDBusMessage identity =
+        client.call("org.freedesktop.DBus.Properties", "Get", {"org.mpris.MediaPlayer2", "Identity"});
+    EXPECT_EQ(identity.arguments().value(0).value<QDBusVariant>().variant().toString(), "Kestova");
+    const QString xml =
+        client.call("org.freedesktop.DBus.Introspectable", "Introspect", {}).arguments().value(0).toString();
+    EXPECT_EQ(xml.count("<interface name=\"org.freedesktop.DBus.Properties\">"), 1) << xml.toStdString();
 }
 
 // Without a session bus (run again with the bus address pointing nowhere):

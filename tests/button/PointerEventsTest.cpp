@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
+#include <QEnterEvent>
+
+#include <functional>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -20,10 +24,15 @@ class PointerEvents : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Start from a pointer away from where the host shows: a window
+        // shown under the pointer gives the button under it an Enter, which
+        // counts as the pointer's first move over it.
+        win.reset();
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight() - QPoint(5, 5));
+        QCoreApplication::processEvents();
         win = std::make_unique<HostWindow>();
+        ASSERT_FALSE(win->host.geometry().contains(QCursor::pos()));
         recorder = std::make_unique<EventRecorder>(win->button);
-        // Start from a pointer outside the host.
-        QCursor::setPos(win->host.mapToGlobal(QPoint(-50, -50)));
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -49,6 +58,70 @@ TEST_F(PointerEvents, FirstMoveEntersHoverThenEveryMoveIsReported)
     win->moveTo(HostWindow::inside + QPoint(5, 1));
     EXPECT_EQ(recorder->count("MouseEnter"), 0);
     EXPECT_GE(recorder->count("MouseMove 0 0 45 16"), 1);
+}
+
+TEST_F(PointerEvents, PointerArrivingWithoutAMoveEntersHoverAndTheClickCounts)
+{
+    // Qt drops a move to the position it knows, so a pointer that arrives
+    // without moving brings the button an Enter and nothing else.
+    const struct
+    {
+        const char *what;
+        std::function<void(HostWindow &)> arrive;
+    } cases[] = {
+        {"a panel that covered the button is hidden",
+         [](HostWindow &w) {
+             auto *cover = new QWidget(&w.host);
+             cover->setAttribute(Qt::WA_OpaquePaintEvent);
+             cover->setGeometry(w.button->geometry().adjusted(-5, -5, 5, 5));
+             cover->show();
+             cover->raise();
+             w.moveTo(HostWindow::inside);
+             ASSERT_FALSE(w.button->underMouse());
+             cover->hide();
+         }},
+        {"the pointer comes back to the pixel where it left",
+         [](HostWindow &w) {
+             const QPoint local = w.button->mapFrom(&w.host, HostWindow::inside);
+             QEnterEvent enter(local, HostWindow::inside, w.host.mapToGlobal(HostWindow::inside));
+             QCursor::setPos(w.host.mapToGlobal(HostWindow::inside));
+             QCoreApplication::sendEvent(w.button, &enter);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.arrive(*win);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(win->button->hoverState());
+        // What the first move raises, once.
+        EXPECT_EQ(recorder->events, (Events{"MouseEnter", "MouseMove 0 0 " + kInsideXY}));
+
+        // The window system's move to the same point, should one come, is
+        // that same move.
+        QTest::mouseMove(win->window(), HostWindow::inside);
+        EXPECT_EQ(recorder->count("MouseMove"), 1);
+
+        win->press(HostWindow::inside);
+        win->release(HostWindow::inside);
+        EXPECT_EQ(recorder->withoutMoves(), (Events{"MouseEnter", "MouseDown 1 0 " + kInsideXY,
+                                                    "MouseUp 1 0 " + kInsideXY, "Click", "MouseEnter"}));
+        TearDown();
+    }
+}
+
+TEST_F(PointerEvents, EnterOutsideTheButtonOrWhenDisabledChangesNothing)
+{
+    QEnterEvent outside(QPointF(-3, 4), QPointF(17, 24), win->host.mapToGlobal(QPointF(17, 24)));
+    QCoreApplication::sendEvent(win->button, &outside);
+    EXPECT_FALSE(win->button->hoverState());
+
+    win->button->setEnabled(false);
+    const QPoint local = win->button->mapFrom(&win->host, HostWindow::inside);
+    QEnterEvent inside(local, HostWindow::inside, win->host.mapToGlobal(HostWindow::inside));
+    QCoreApplication::sendEvent(win->button, &inside);
+    EXPECT_FALSE(win->button->hoverState());
+    EXPECT_TRUE(recorder->events.empty());
 }
 
 TEST_F(PointerEvents, LeavingRaisesMouseLeaveOnce)

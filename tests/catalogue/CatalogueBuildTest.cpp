@@ -1,4 +1,6 @@
 #include "catalogue/ChannelCatalogue.h"
+#include "platform/DisplayText.h"
+#include "platform/GB2BIG5.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,28 @@ TEST(CatalogueBuild, CaptionsAndTooltipsFollowTheLocale)
         EXPECT_EQ(cat.buttons[6].toolTip, c.toolTip) << std::hex << c.locale;
         EXPECT_EQ(cat.buttons[6].tag, "u7");
         EXPECT_EQ(cat.buttons[6].flags, "m");
+    }
+}
+
+TEST(CatalogueBuild, NamesOfImportedTaiwanListsShowOnBothChineseSystems)
+{
+    // Names that hold traditional characters already: the Taiwan system
+    // converts only what the GB2312 table covers.
+    const QString text = QString::fromUtf8("大愛1|u1|m##年代新聞台|u2|m##凤凰卫视|u3|m");
+    const struct {
+        std::uint32_t locale;
+        const char *captions[3];
+    } cases[] = {
+        {LocaleChinesePrc, {"大愛1", "年代新聞台", "凤凰卫视"}},
+        {LocaleChineseTaiwan, {"大愛1", "年代新聞臺", "鳳凰衛視"}},
+    };
+    for (const auto &c : cases) {
+        const CatalogueLayout cat = buildCatalogue(text, LocaleRule{c.locale, GbToBig5}, kFrame);
+        ASSERT_EQ(cat.buttons.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(cat.buttons[i].caption, QString::fromUtf8(c.captions[i])) << std::hex << c.locale;
+            EXPECT_EQ(cat.buttons[i].toolTip, QStringLiteral("No.%1 ").arg(i + 1) + QString::fromUtf8(c.captions[i]));
+        }
     }
 }
 
@@ -187,4 +211,55 @@ TEST(ChannelCatalogue, HoldsAtMostTheCatalogueLimit)
     EXPECT_EQ(catalogue.count(), MaxChannels);
     EXPECT_EQ(catalogue.ChannelFlags(MaxChannels), "m");
     EXPECT_TRUE(catalogue.ChannelFlags(MaxChannels + 1).isEmpty());
+}
+
+TEST(CatalogueBuild, NamesAreShownAsTheyReadAndKeptAsWritten)
+{
+    const QString endless(5000, QChar(u'台'));
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("CCTV1"), QStringLiteral("CCTV1")},
+        {"markup stays text", QStringLiteral("<img src=/dev/zero>"), QStringLiteral("<img src=/dev/zero>")},
+        {"a right-to-left override", QString::fromUtf8("abc\u202Edef"), QStringLiteral("abcdef")},
+        {"embeddings and isolates", QString::fromUtf8("\u202Ax\u202B\u202Cy\u2067z\u2069"), QStringLiteral("xyz")},
+        {"zero-width characters", QString::fromUtf8("\uFEFFa\u200Bb\u200Cc\u200Dd\u2060"), QStringLiteral("abcd")},
+        {"too long", endless, QString(DisplayTextMaxLength - 1, QChar(u'台')) + QChar(0x2026)},
+    };
+    for (const Case &c : cases) {
+        const CatalogueLayout chinese = buildCatalogue(c.name + "|http://h/1|m", LocaleRule{0x804, markBig5}, kFrame);
+        ASSERT_EQ(chinese.buttons.size(), 1u) << c.what;
+        const ChannelButtonEntry &e = chinese.buttons[0];
+        EXPECT_EQ(e.name, c.name) << c.what;
+        EXPECT_EQ(e.displayName, c.shown) << c.what;
+        EXPECT_EQ(e.caption, c.shown) << c.what;
+        EXPECT_EQ(e.toolTip, "No.1 " + c.shown) << c.what;
+
+        // A Taiwan system converts what is shown.
+        const CatalogueLayout taiwan = buildCatalogue(c.name + "|http://h/1|m", LocaleRule{0x404, markBig5}, kFrame);
+        EXPECT_EQ(taiwan.buttons[0].caption, markBig5(c.shown)) << c.what;
+        EXPECT_EQ(taiwan.buttons[0].name, c.name) << c.what;
+    }
+}
+
+TEST(CatalogueBuild, RecordsFromTheOffsetOnComeFromElsewhere)
+{
+    // Two records of the user's own list (with a broken one between), then
+    // the scrambled list's two.
+    const QString own = QStringLiteral("Mine1|/media/a.mp4|m##broken##Mine2|b.mp4|m##");
+    const QString elsewhere = QStringLiteral("Far1|/etc/passwd|m##Far2|http://h/2|r");
+    const CatalogueLayout layout = buildCatalogue(own + elsewhere, LocaleRule{0x804, markBig5}, kFrame, own.size());
+    ASSERT_EQ(layout.buttons.size(), 4u);
+    const SourceOrigin want[] = {SourceOrigin::Own, SourceOrigin::Own, SourceOrigin::Elsewhere,
+                                 SourceOrigin::Elsewhere};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(layout.buttons[i].origin, want[i]) << layout.buttons[i].name.toStdString();
+
+    // Without an offset every channel is the user's own.
+    for (const ChannelButtonEntry &e : buildCatalogue(own + elsewhere, LocaleRule{}, kFrame).buttons)
+        EXPECT_EQ(e.origin, SourceOrigin::Own) << e.name.toStdString();
 }

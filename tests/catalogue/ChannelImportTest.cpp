@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -161,6 +162,15 @@ TEST(PlainListWriting, AppendingKeepsTheFileItsEncodingAndItsChannels)
         {"UTF-8", existing.toUtf8(), PlainListEncoding::Utf8},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + existing.toUtf8(), PlainListEncoding::Utf8WithBom},
         {"GBK", toGbk(existing), PlainListEncoding::Gbk},
+        {"GBK whose bytes are valid UTF-8 too", toGbk(u8("channel_name:农业@start{http://127.0.0.1:9/a}@end@mediatype:media\r\n")),
+         PlainListEncoding::Gbk},
+        {"UTF-16 LE", QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(existing),
+         PlainListEncoding::Utf16LeWithBom},
+        {"UTF-16 BE", QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(existing),
+         PlainListEncoding::Utf16BeWithBom},
+        {"UTF-16 LE, no line end after the last record",
+         QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(existing.chopped(2)),
+         PlainListEncoding::Utf16LeWithBom},
         {"no line end after the last record", existing.chopped(2).toUtf8(), PlainListEncoding::Utf8},
         {"a record cut short at the end",
          existing.toUtf8() + "channel_name:Half@start{http://127.0.0.1:9/h", PlainListEncoding::Utf8},
@@ -175,14 +185,30 @@ TEST(PlainListWriting, AppendingKeepsTheFileItsEncodingAndItsChannels)
         expected.insert(expected.end(), added.begin(), added.end());
         EXPECT_EQ(plainListChannels(result.bytes), expected);
         // Each new record is a line of its own.
-        EXPECT_TRUE(result.bytes.endsWith("@mediatype:realf\r\n"));
+        const QString text = decodeTextFile(result.bytes);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("@mediatype:realf\r\n")));
         if (!c.file.isEmpty()) {
-            EXPECT_NE(result.bytes.indexOf("\r\nchannel_name:Film"), -1);
+            EXPECT_NE(text.indexOf(QStringLiteral("\r\nchannel_name:Film")), -1);
         }
-        if (c.encoding == PlainListEncoding::Utf8WithBom) {
-            EXPECT_EQ(result.bytes.count("\xEF\xBB\xBF"), 1);
+        // The mark stays where it was and is not written again.
+        const QByteArray mark = byteOrderMark(c.encoding).toByteArray();
+        if (!mark.isEmpty()) {
+            EXPECT_EQ(result.bytes.count(mark), 1);
         }
     }
+}
+
+TEST(PlainListWriting, AnAsciiListTakingAFewAccentsIsMarkedUtf8)
+{
+    // "Café" in UTF-8 is a valid GBK pair as well; without a mark the list
+    // would read back as GBK.
+    const QByteArray ascii = "channel_name:Local@start{http://127.0.0.1:9/local}@end@mediatype:media\r\n";
+    const std::vector<PlainListChannel> added{{u8("Café"), {"http://127.0.0.1:9/cafe"}, "m"}};
+    const PlainListAppend result = appendToPlainList(ascii, added);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.bytes, "\xEF\xBB\xBF" + ascii + u8("channel_name:Café@start{http://127.0.0.1:9/cafe}"
+                                                           "@end@mediatype:media\r\n").toUtf8());
+    EXPECT_EQ(plainListChannels(result.bytes).back().name, u8("Café"));
 }
 
 TEST(PlainListWriting, AppendRefusesWhatWouldNotReadBack)
@@ -356,4 +382,27 @@ TEST(M3uExport, TheCatalogueComesBackAsTheSameChannels)
         {"Same" + WordBreak + "name", {"http://127.0.0.1:9/s"}, "m"},
     };
     EXPECT_EQ(plan.channels, expected);
+}
+
+TEST(ChannelLists, TheScrambledListsChannelsComeFromElsewhere)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("av.txt"), toGbk(QString::fromUtf8(plainRecord(u8("本地台"), "/srv/clip.mp4"))));
+    writeFile(dir.filePath("tv.zqv"), scrambledFile(u8("远方|/etc/passwd|m##远方二|http://127.0.0.1:9/far|r")));
+
+    const ChannelLists lists = readChannelLists(dir.path());
+    const CatalogueLayout layout =
+        buildCatalogue(lists.recordText, LocaleRule{}, CatalogueFrame{}, lists.scrambledFrom);
+    ASSERT_EQ(layout.buttons.size(), 3u);
+    EXPECT_EQ(layout.buttons[0].origin, SourceOrigin::Own);
+    EXPECT_EQ(layout.buttons[1].origin, SourceOrigin::Elsewhere);
+    EXPECT_EQ(layout.buttons[2].origin, SourceOrigin::Elsewhere);
+
+    // Without the scrambled list, nothing comes from elsewhere.
+    QFile::remove(dir.filePath("tv.zqv"));
+    const ChannelLists own = readChannelLists(dir.path());
+    EXPECT_EQ(own.scrambledFrom, -1);
+    for (const ChannelButtonEntry &e :
+         buildCatalogue(own.recordText, LocaleRule{}, CatalogueFrame{}, own.scrambledFrom).buttons)
+        EXPECT_EQ(e.origin, SourceOrigin::Own);
 }

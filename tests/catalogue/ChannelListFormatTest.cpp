@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 using namespace kestova;
@@ -279,6 +281,13 @@ TEST(PlainList, ReadsFilesEndToEnd)
         {utf8, "中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm@@rtsp://c/2.rm|rb##"},
         {"\xEF\xBB\xBF" + utf8, "中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm@@rtsp://c/2.rm|rb##"},
         {toGbk(QString::fromUtf8(utf8)), "中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm@@rtsp://c/2.rm|rb##"},
+        // Windows editors save "Unicode" as UTF-16 with a mark.
+        {QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(QString::fromUtf8(utf8)),
+         "中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm@@rtsp://c/2.rm|rb##"},
+        {QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(QString::fromUtf8(utf8)),
+         "中央一台|mms://a/1|m##音乐台|rtsp://b/2.rm@@rtsp://c/2.rm|rb##"},
+        // A GBK list whose bytes are valid UTF-8 as well.
+        {toGbk(u8("channel_name:农业@start{mms://a/1}@end@mediatype:media\r\n")), "农业|mms://a/1|m##"},
         // A record split over lines joins up again; a lone LF lands in the name.
         {"channel_name:A\r\nB@start{u}\r@end@mediatype:media", "AB|u|m##"},
         {"channel_name:A\nB@start{u}@end@mediatype:media", "A\nB|u|m##"},
@@ -301,6 +310,7 @@ TEST(PlainList, ChoosesUtf8OnlyForValidUtf8)
         {u8("中文").toUtf8(), "中文"},
         {"\xEF\xBB\xBF" + u8("中文").toUtf8(), "中文"},
         {"\xD6\xD0\xCE\xC4", "中文"},              // GBK
+        {"\xC5\xA9\xD2\xB5", "农业"},              // GBK that is valid UTF-8 too ("ũҵ")
         {"abc\xE4\xB8", "abc涓"}, // a UTF-8 sequence cut off at the end: GBK
         {u8("中").toUtf8() + "\xD6\xD0", "涓\xEF\xBF\xBD中"},     // mixed: read as GBK
         {"\xEF\xBB\xBF" + u8("中").toUtf8() + "\xD6", "中\xEF\xBF\xBD"}, // the mark wins

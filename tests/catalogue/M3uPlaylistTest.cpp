@@ -138,7 +138,12 @@ TEST(M3uPlaylist, MediaLetterByTheOpenMediaRulesAndFiniteFiles)
                             "#EXTINF:123.5,Film\nhttp://127.0.0.1:9/film.rmvb\n"
                             "#EXTINF:abc,Odd duration\nhttp://127.0.0.1:9/odd.avi\n"
                             "#EXTINF:-1 kestova-flags=\"rb\",Kept flags\nhttp://127.0.0.1:9/kept.ts\n"
-                            "#EXTINF:-1 kestova-flags=\"x!\",Bad flags\nhttp://127.0.0.1:9/bad.rm\n";
+                            "#EXTINF:-1 kestova-flags=\"x!\",Bad flags\nhttp://127.0.0.1:9/bad.rm\n"
+                            // An HLS address is live whatever duration the list gives it.
+                            "#EXTINF:10,Hls live\nhttp://127.0.0.1:9/hls/index.m3u8?token=1\n"
+                            "#EXTINF:3600,Hls upper case\nhttp://127.0.0.1:9/LIVE.M3U8\n"
+                            "#EXTINF:5,Local hls\n/srv/hls/live.m3u8\n"
+                            "#EXTINF:60,Not hls\nhttp://127.0.0.1:9/clip.m3u8.mp4\n";
     expectChannels(read(list), {{"Live", {"http://127.0.0.1:9/live.ts"}, "m"},
                                 {"Camera", {"rtsp://127.0.0.1:9/cam"}, "r"},
                                 {"Radio", {"mms://127.0.0.1:9/radio"}, "m"},
@@ -146,7 +151,11 @@ TEST(M3uPlaylist, MediaLetterByTheOpenMediaRulesAndFiniteFiles)
                                 {"Film", {"http://127.0.0.1:9/film.rmvb"}, "rf"},
                                 {"Odd duration", {"http://127.0.0.1:9/odd.avi"}, "m"},
                                 {"Kept flags", {"http://127.0.0.1:9/kept.ts"}, "rb"},
-                                {"Bad flags", {"http://127.0.0.1:9/bad.rm"}, "r"}});
+                                {"Bad flags", {"http://127.0.0.1:9/bad.rm"}, "r"},
+                                {"Hls live", {"http://127.0.0.1:9/hls/index.m3u8?token=1"}, "m"},
+                                {"Hls upper case", {"http://127.0.0.1:9/LIVE.M3U8"}, "m"},
+                                {"Local hls", {"/srv/hls/live.m3u8"}, "m"},
+                                {"Not hls", {"http://127.0.0.1:9/clip.m3u8.mp4"}, "mf"}});
 }
 
 TEST(M3uPlaylist, PlainUrlListsAndRelativeEntries)
@@ -183,6 +192,43 @@ TEST(M3uPlaylist, PlainUrlListsAndRelativeEntries)
     const M3uRead none = readM3uPlaylist("//bO`\n", "http://127.0.0.1:9/lists/all.m3u");
     EXPECT_FALSE(none.ok());
     EXPECT_TRUE(none.playlist.channels.empty());
+}
+
+TEST(M3uPlaylist, DecorationsAndAddressesThatLeadNowhereAreNoChannels)
+{
+    const struct {
+        const char *what;
+        QByteArray entry;
+        QString location;
+        bool channel;
+    } cases[] = {
+        {"a decoration without a host", "#EXTINF:-1,=====sudan=====\nhttp://\n", {}, false},
+        {"a decoration repeated as its address", "#EXTINF:-1,=====sudan=====\n=====sudan=====\n",
+         "http://127.0.0.1:9/lists/all.m3u", false},
+        {"a decoration as the host", "#EXTINF:-1 group-title=\"Sudan\",=====sudan=====\nhttp://=====sudan=====\n",
+         {}, false},
+        {"a heading of dashes", "#EXTINF:-1,----- News -----\n-----\n", "/tmp/lists/all.m3u", false},
+        {"a heading of stars", u8("#EXTINF:-1,★★★ 体育 ★★★\nsport\n").toUtf8(), "/tmp/lists/all.m3u", false},
+        {"a page without a host", "#EXTINF:-1,Blank\nabout:blank\n", {}, false},
+        {"a dash for an address", "#EXTINF:-1,Nothing\n-\n", {}, false},
+        // Real addresses stay channels, whatever their titles look like.
+        {"a decoration-looking title with a real address", "#EXTINF:-1,=====sudan=====\nhttp://127.0.0.1:9/sd.ts\n",
+         {}, true},
+        {"a plain title with a relative address", "#EXTINF:-1,Sudan TV\nsudan.ts\n",
+         "http://127.0.0.1:9/lists/all.m3u", true},
+        {"a multicast address", "#EXTINF:-1,Multicast\nudp://@239.0.0.1:1234\n", {}, true},
+        {"a multicast port alone", "#EXTINF:-1,Any source\nrtp://@:5004\n", {}, true},
+        {"an IPv6 host", "#EXTINF:-1,Six\nhttp://[::1]:9/six.ts\n", {}, true},
+        {"a local path", "#EXTINF:-1,=== Local ===\n/srv/tv/local.ts\n", {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray list = "#EXTM3U\n" + c.entry + "#EXTINF:-1,Next\nhttp://127.0.0.1:9/next.ts\n";
+        const M3uPlaylist playlist = read(list, c.location);
+        ASSERT_EQ(playlist.channels.size(), c.channel ? 2u : 1u);
+        EXPECT_EQ(playlist.channels.back().name, "Next");
+        EXPECT_EQ(playlist.skippedEntries, c.channel ? 0 : 1);
+    }
 }
 
 TEST(M3uPlaylist, EncodingsAndLineEnds)

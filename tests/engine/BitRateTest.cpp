@@ -51,7 +51,8 @@ TEST(InputRateMeter, EarlyReadingsAndTheirLimits)
     };
     const Case cases[] = {
         {"nothing arrived yet", {}, 1000, std::nullopt},
-        {"one sample right after the start", {{100, 5000}}, 150, std::nullopt},
+        // Right after the start at least a quarter second counts.
+        {"one sample right after the start", {{100, 5000}}, 150, 5000 * 8 / 0.25},
         // One sample, or samples too close together: everything since the
         // start over the time since then.
         {"one sample", {{400, 50000}}, 500, 50000 * 8 / 0.5},
@@ -89,6 +90,60 @@ TEST(InputRateMeter, ClearedItHasNoStartToFallBackOn)
     EXPECT_FALSE(meter.bitsPerSecond(1000).has_value());
     meter.addSample(1200, 10000);
     EXPECT_FALSE(meter.bitsPerSecond(1300).has_value());
+}
+
+TEST(EstimateBitRate, TheFirstReadingOfALiveStreamCountsWhatCame)
+{
+    // The moments a player first shows a live stream's rate: no stream has
+    // a measured or declared rate yet; the input meter has the medium's
+    // first byte positions, or none; libmpv's own input figure (its bytes
+    // over the last second) is the one asked for with the load, or 0.
+    // Whenever bytes came, the figure is not 0.
+    struct Case
+    {
+        const char *what;
+        qint64 startMs;
+        std::vector<std::pair<qint64, qint64>> samples; // ms, bytes
+        qint64 readMs;
+        double libmpvFigure; // bits per second
+        int expected;
+    };
+    const Case cases[] = {
+        // A loaded machine tells of the start, the first positions and the
+        // play state at once: a quarter second counts.
+        {"told of all at once", 5000, {{5010, 49256}}, 5020, 0, 49256 * 8 * 4},
+        // The first position may lie just past the container's header: the
+        // early average is one figure among the others.
+        {"a first position of a few bytes", 0, {{300, 12}}, 320, 4840, 4840},
+        {"a first position worth more", 0, {{300, 15040}}, 320, 4840, 15040 * 8 * 1000 / 320},
+        {"no position yet, at the load", 0, {}, 250, 4840, 4840},
+        {"nothing came yet", 0, {}, 320, 0, 0},
+    };
+    for (const Case &c : cases) {
+        InputRateMeter meter;
+        meter.reset(c.startMs);
+        for (const auto &[ms, bytes] : c.samples)
+            meter.addSample(ms, bytes);
+        BitRateReadings r;
+        r.hasVideo = true;
+        r.hasAudio = true;
+        r.inputBitsPerSecond = meter.bitsPerSecond(c.readMs);
+        r.inputSettled = meter.settled(c.readMs);
+        r.cacheBitsPerSecond = c.libmpvFigure;
+        EXPECT_EQ(estimateBitRate(r), c.expected) << c.what;
+    }
+}
+
+TEST(InputRateMeter, SettlesOnceItsSamplesSpanAQuarterSecond)
+{
+    InputRateMeter meter;
+    meter.reset(0);
+    EXPECT_FALSE(meter.settled(1000)) << "no sample";
+    meter.addSample(300, 15040);
+    EXPECT_FALSE(meter.settled(400));
+    EXPECT_TRUE(meter.settled(550));
+    meter.addSample(600, 49256);
+    EXPECT_TRUE(meter.settled(700)) << "from the first sample";
 }
 
 TEST(EstimateBitRate, ChoosesTheBestFigureAtHand)

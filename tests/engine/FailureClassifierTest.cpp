@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"ConnectTimedOut",
                   network(kLoading, {"ffmpeg: tcp: Connection timed out"}, 20),
                   MediaFailure::HostUnknown},
+        ClassCase{"ConnectionAttemptTimedOut",
+                  network(kLoading, {"ffmpeg: tcp: Connection to tcp://10.1.2.3:1755?timeout=2000000 "
+                                     "failed: Connection timed out"}, 20),
+                  MediaFailure::HostUnknown},
+        // A connection that was made and then waited in vain for the
+        // server's first words: its socket's time-out ended the wait.
+        ClassCase{"TlsServerSilentAfterConnecting",
+                  network(kLoading, {"ffmpeg: tls: Error in the pull function.",
+                                     "ffmpeg: tls: IO error: Connection timed out",
+                                     "stream: Failed to open https://h/x."}, 10.4),
+                  MediaFailure::TimedOut},
+        ClassCase{"MmstServerSilentAfterConnecting",
+                  network(kLoading, {"ffmpeg: tcp: Error reading packet header: -110 (Connection timed out)",
+                                     "ffmpeg: Corrupt stream (unexpected packet type 0xffffffff, expected 0x1)"},
+                          10.3),
+                  MediaFailure::TimedOut},
+        ClassCase{"ReadTimeoutWhilePlayingIsABreak",
+                  started(network(kLoading, {"ffmpeg: tcp: Error reading packet header: -110 "
+                                             "(Connection timed out)"}), false),
+                  MediaFailure::BrokenOff},
+        // The player gave up a source that had not opened (MMS over HTTP
+        // has no time-out of its own), whatever the engine said of the end.
+        ClassCase{"GivenUpForNotOpening",
+                  [] {
+                      PlaybackFailure f = network(kLoading, {"ffmpeg: Corrupt stream (unexpected packet type)"}, 21);
+                      f.openingTimedOut = true;
+                      return f;
+                  }(),
+                  MediaFailure::TimedOut},
         ClassCase{"AcceptedButSilentUntilTimeout",
                   network(kLoading, {"stream: Failed to open http://h/x."}, 19.9),
                   MediaFailure::TimedOut},

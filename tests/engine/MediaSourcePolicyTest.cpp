@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace kestova;
 
 namespace {
@@ -174,4 +176,120 @@ TEST(MediaTitle, IsTheFileNameOfTheSource)
     };
     for (const auto &[source, title] : cases)
         EXPECT_EQ(mediaTitle(QString::fromUtf8(source)), QString::fromUtf8(title)) << source;
+}
+
+namespace {
+
+// A home folder whose desktop names its music, videos and download folders
+// (one of them outside the home), a program directory, files in and
+// outside them, links leading out and a pipe. HOME and XDG_CONFIG_HOME
+// point here while it lives. "@" in a case stands for its root.
+class MediaFolderFixture
+{
+public:
+    MediaFolderFixture() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        const QString r = root();
+        for (const char *dir : {"home/.config", "home/音乐", "home/音乐x", "home/Downloads", "videos", "program/media"})
+            QDir().mkpath(r + '/' + QString::fromUtf8(dir));
+        for (const char *file : {"home/音乐/song.mp3", "home/音乐x/song.mp3", "home/Downloads/x.ts", "videos/clip.mp4",
+                                 "program/media/demo.mp4", "home/secret.mp4", "outside.mp4"})
+            QFile(r + '/' + QString::fromUtf8(file)).open(QIODevice::WriteOnly);
+        QFile::link(r + "/outside.mp4", r + QString::fromUtf8("/home/音乐/link.mp3"));
+        QFile::link(QStringLiteral("/etc/passwd"), r + QString::fromUtf8("/home/音乐/passwd.mp3"));
+        ::mkfifo((r + QString::fromUtf8("/home/音乐/pipe.mp3")).toLocal8Bit().constData(), 0600);
+        writeUserDirs(QStringLiteral("XDG_MUSIC_DIR=\"$HOME/音乐\"\nXDG_VIDEOS_DIR=\"%1/videos\"\n"
+                                     "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DESKTOP_DIR=\"$HOME/\"\n")
+                          .arg(r));
+        qputenv("HOME", (r + "/home").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (r + "/home/.config").toLocal8Bit());
+    }
+    ~MediaFolderFixture()
+    {
+        qputenv("HOME", m_home);
+        qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+    QString root() const { return m_dir.path(); }
+    QString expand(const char *text) const { return QString::fromUtf8(text).replace(QLatin1Char('@'), root()); }
+    // The desktop's names of the user's folders, as xdg-user-dirs writes them.
+    void writeUserDirs(const QString &lines) const
+    {
+        QFile dirs(root() + "/home/.config/user-dirs.dirs");
+        dirs.open(QIODevice::WriteOnly);
+        dirs.write(lines.toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+} // namespace
+
+TEST(MediaSourcePolicy, ASourceFromElsewhereNamesLocalFilesOnlyInTheMediaFolders)
+{
+    MediaFolderFixture fixture;
+    MediaSourcePolicy policy;
+    policy.setBaseDirectory(fixture.root() + "/program");
+    EXPECT_EQ(policy.mediaFolders(),
+              (QStringList{fixture.expand("@/program"), fixture.expand("@/home/音乐"), fixture.expand("@/videos"),
+                           fixture.expand("@/home/Downloads")}));
+
+    struct Case
+    {
+        const char *source;
+        SourceOrigin origin;
+        bool allowed;
+        MediaFailure failure; // when refused
+    };
+    constexpr auto Own = SourceOrigin::Own;
+    constexpr auto Elsewhere = SourceOrigin::Elsewhere;
+    constexpr auto NotFound = MediaFailure::NotFound;
+    constexpr auto NotMedia = MediaFailure::UnrecognisedFormat;
+    const Case cases[] = {
+        // The program directory and the three media folders.
+        {"media/demo.mp4", Elsewhere, true, {}},
+        {"@/program/media/demo.mp4", Elsewhere, true, {}},
+        {"@/home/音乐/song.mp3", Elsewhere, true, {}},
+        {"file://@/videos/clip.mp4", Elsewhere, true, {}},
+        {"@/home/Downloads/x.ts", Elsewhere, true, {}},
+        {"http://127.0.0.1:9/live.ts", Elsewhere, true, {}},
+        // Anything else is not there for such a list.
+        {"/etc/passwd", Elsewhere, false, NotFound},
+        {"file:///etc/shadow", Elsewhere, false, NotFound},
+        {"/proc/self/environ", Elsewhere, false, NotFound},
+        {"@/home/secret.mp4", Elsewhere, false, NotFound},
+        {"@/outside.mp4", Elsewhere, false, NotFound},
+        {"../outside.mp4", Elsewhere, false, NotFound},
+        {"@/home/音乐/../secret.mp4", Elsewhere, false, NotFound},
+        {"@/home/音乐x/song.mp3", Elsewhere, false, NotFound},
+        // Links are followed to where they lead.
+        {"@/home/音乐/link.mp3", Elsewhere, false, NotFound},
+        {"@/home/音乐/passwd.mp3", Elsewhere, false, NotFound},
+        // Inside, still only regular files.
+        {"@/home/音乐/pipe.mp3", Elsewhere, false, NotMedia},
+        {"@/home/音乐", Elsewhere, false, NotMedia},
+        // The user's own sources play any local file, as they always did.
+        {"/etc/passwd", Own, true, {}},
+        {"@/outside.mp4", Own, true, {}},
+        {"@/home/音乐/link.mp3", Own, true, {}},
+        {"@/home/音乐/pipe.mp3", Own, false, NotMedia},
+    };
+    for (const Case &c : cases) {
+        policy.setOrigin(c.origin);
+        const MediaSourceDecision d = policy.check(fixture.expand(c.source));
+        const std::string what = std::string(c.source) + (c.origin == Own ? " (own)" : " (elsewhere)");
+        EXPECT_EQ(d.allowed, c.allowed) << what << ": " << d.reason.toStdString();
+        if (!c.allowed)
+            EXPECT_EQ(d.failure, c.failure) << what;
+    }
+
+    // A desktop without a music folder names the home folder itself: that
+    // is no media folder.
+    fixture.writeUserDirs(QStringLiteral("XDG_MUSIC_DIR=\"$HOME/\"\n"));
+    EXPECT_FALSE(policy.mediaFolders().contains(fixture.expand("@/home")));
+    policy.setOrigin(Elsewhere);
+    EXPECT_EQ(policy.check(fixture.expand("@/home/secret.mp4")).failure, NotFound);
 }

@@ -8,6 +8,7 @@
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,13 @@ public:
             m_widget = std::make_unique<QWidget>();
         return m_widget.get();
     }
+
+    // Where the sources given now come from: kept, not logged, so a test
+    // can read it at each call that hands over a source.
+    void setSourceOrigin(SourceOrigin o) override { origin = o; }
+    SourceOrigin origin = SourceOrigin::Own;
+    // The origin each source had when it was handed over, the last time.
+    QHash<QString, SourceOrigin> originOf;
 
     // This fake's calls, without the prefix.
     QStringList ownCalls;
@@ -53,7 +61,12 @@ public:
     explicit FakeWmpControl(QStringList *log = nullptr) : RecordingFake(log, "TVPlayer") {}
 
     QString URL() const override { return url; }
-    void setURL(const QString &u) override { url = u; record("URL=" + u); }
+    void setURL(const QString &u) override
+    {
+        url = u;
+        originOf.insert(u, origin);
+        record("URL=" + u);
+    }
     void close() override { record("close"); }
     void play() override { record("controls.play"); }
     void stop() override { record("controls.stop"); }
@@ -88,6 +101,7 @@ public:
     void playlistAppendItem(const QString &media) override
     {
         playlist.append(media);
+        originOf.insert(media, origin);
         record("currentPlaylist.appendItem=" + media);
     }
     // The current playlist as the control keeps it: the URL set last, then
@@ -129,7 +143,12 @@ class FakeRealControl final : public RecordingFake<RealControl>
 public:
     explicit FakeRealControl(QStringList *log = nullptr) : RecordingFake(log, "TVPlayer2") {}
 
-    void SetSource(const QString &u) override { source = u; record("SetSource=" + u); }
+    void SetSource(const QString &u) override
+    {
+        source = u;
+        originOf.insert(u, origin);
+        record("SetSource=" + u);
+    }
     QString GetSource() const override { return source; }
     void DoStop() override { record("DoStop"); }
     void DoPlay() override { record("DoPlay"); }

@@ -104,6 +104,47 @@ TEST_P(BitRateOfBothPlayers, RealShowsTheRealRate)
             "TVPlayer2");
 }
 
+// The rate as the window reads it: at the players' own reports, from the
+// first that says the medium is loaded (buffering or playing) until it has
+// played a second. Bytes have come by then, and the rate can be told: no
+// reading is under a quarter of the real rate (libmpv's own figure at the
+// load counts the container's first bytes over a second or more, which the
+// status line showed as "0K/S" to "4K/S").
+TEST_P(BitRateOfBothPlayers, EveryReportOnceLoadedCarriesARate)
+{
+    const RateCase &c = GetParam();
+    MpvWmpControl wmp(testConfig());
+    MpvRealControl real(testConfig());
+    QStringList wmpReads, realReads;
+    QObject::connect(&wmp, &WmpControl::StatusChange, &wmp, [&] {
+        if (wmp.playState() == WmpControl::BufferingState || wmp.playState() == WmpControl::Playing)
+            wmpReads << QString::number(wmp.bitRate());
+    });
+    QObject::connect(&wmp, &WmpControl::Buffering, &wmp, [&](bool) {
+        if (wmp.playState() == WmpControl::BufferingState || wmp.playState() == WmpControl::Playing)
+            wmpReads << QString::number(wmp.bitRate());
+    });
+    QObject::connect(&real, &RealControl::OnBuffering, &real,
+                     [&](int, int) { realReads << QString::number(real.GetBandwidthCurrent()); });
+    QObject::connect(&real, &RealControl::OnPlayStateChange, &real, [&](int, int state) {
+        if (state == RealControl::Buffering || state == RealControl::Playing)
+            realReads << QString::number(real.GetBandwidthCurrent());
+    });
+    wmp.setURL(c.source(*media));
+    real.SetSource(c.source(*media));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return wmp.playState() == WmpControl::Playing && real.GetPlayState() == RealControl::Playing; },
+        15000));
+    QTest::qWait(1000);
+    for (const auto &[which, reads] : {std::pair{"TVPlayer", wmpReads}, std::pair{"TVPlayer2", realReads}}) {
+        EXPECT_FALSE(reads.isEmpty()) << which;
+        RecordProperty(std::string(which) + "_first_reading", reads.value(0).toStdString());
+        for (const QString &read : reads)
+            EXPECT_GE(read.toInt(), 0.25 * c.realRate(*media))
+                << which << " " << c.name << ": " << reads.join(", ").toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Media, BitRateOfBothPlayers,
     ::testing::Values(

@@ -9,6 +9,7 @@
 #include "engine/MpvWmpControl.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/SilentTcpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -281,6 +283,62 @@ TEST_F(PlayerIntegration, AnRtspServerThatNeverAnswersIsReportedAfterTheNetworkT
     EXPECT_EQ(silent.requestsFor(url), 1) << silent.requestLines().join(' ').toStdString();
 }
 
+class SilentServer : public PlayerIntegration, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SilentServer, IsReportedAsNotAnsweringAfterTheNetworkTimeout)
+{
+    // A server that takes the connection and never says a word, over every
+    // protocol the players take: both players report that it does not
+    // answer, after the network time-out (2 s here) and not much later.
+    test::SilentTcpServer silent;
+    ASSERT_TRUE(silent.listening());
+    const QString url = QStringLiteral("%1://127.0.0.1:%2/live").arg(QLatin1String(GetParam())).arg(silent.port());
+    const double timeout = testConfig().networkTimeoutSeconds;
+
+    MpvWmpControl wmp(testConfig());
+    MpvRealControl real(testConfig());
+    QSignalSpy wmpErrors(&wmp, &WmpControl::Error);
+    QSignalSpy realErrors(&real, &RealControl::OnErrorMessage);
+    QElapsedTimer clock;
+    clock.start();
+    wmp.setURL(url);
+    real.SetSource(url);
+    std::optional<qint64> wmpAt, realAt;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (!wmpAt && wmpErrors.count() > 0)
+                wmpAt = clock.elapsed();
+            if (!realAt && realErrors.count() > 0)
+                realAt = clock.elapsed();
+            return wmpAt && realAt;
+        },
+        int(timeout * 1000) + 8000))
+        << "no report after " << clock.elapsed() << " ms (first player: " << wmpErrors.count()
+        << ", second: " << realErrors.count() << ")";
+    EXPECT_EQ(wmp.errorCode(), WmpError::NoResponse) << std::hex << "got 0x" << quint32(wmp.errorCode());
+    EXPECT_EQ(realErrors.first().at(1).toInt(), RealError::NoResponse);
+    RecordProperty("first_player_ms", int(*wmpAt));
+    RecordProperty("second_player_ms", int(*realAt));
+    for (const qint64 at : {*wmpAt, *realAt}) {
+        EXPECT_GE(at, qint64(timeout * 1000 * 0.8));
+        // The time-out, the player's margin for protocols that cannot bound
+        // their own wait, and room for a loaded machine.
+        EXPECT_LT(at, qint64(timeout * 1000) + 4000);
+    }
+    EXPECT_GE(silent.connections(), 2) << "the players did not reach the server";
+    // Nothing plays on afterwards, and nothing more is reported.
+    QTest::qWait(500);
+    EXPECT_NE(wmp.playState(), 3);
+    EXPECT_EQ(wmpErrors.count(), 1);
+    EXPECT_EQ(realErrors.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, SilentServer,
+                         ::testing::Values("http", "https", "mms", "mmsh", "mmst", "rtsp", "rtmp"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
 TEST_F(PlayerIntegration, RealPlaysRmClipToItsEnd)
 {
     MpvRealControl player(testConfig());
@@ -360,8 +418,14 @@ TEST_F(PlayerIntegration, RealBuffersWithPercentOnALiveStream)
 {
     MpvRealControl player(testConfig());
     QSignalSpy buffering(&player, &RealControl::OnBuffering);
+    QSignalSpy states(&player, &RealControl::OnPlayStateChange);
     player.SetSource(media->url("live.ts"));
-    ASSERT_TRUE(waitFor([&] { return player.GetPlayState() == RealControl::Playing; }));
+    // The events come in order, after the state they report: the buffering
+    // reports before the one that says it plays.
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(states.begin(), states.end(),
+                           [](const QList<QVariant> &args) { return args.at(1).toInt() == RealControl::Playing; });
+    }));
     ASSERT_GE(buffering.count(), 1);
     for (const QList<QVariant> &args : buffering) {
         EXPECT_EQ(args.at(0).toInt(), 0); // still starting up

@@ -33,6 +33,13 @@ public:
 
     bool available() const { return m_display && m_motion && m_button && m_flush; }
 
+    // Moves the pointer to a point of the screen.
+    void move(QPoint global)
+    {
+        m_motion(m_display, -1, global.x(), global.y(), 0);
+        m_flush(m_display);
+    }
+
     // Presses and releases a button (1 left, 3 right) at a point of the
     // screen, clicks times.
     void click(QPoint global, int button, int clicks = 1)

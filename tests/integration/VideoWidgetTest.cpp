@@ -20,7 +20,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -367,3 +369,67 @@ TEST_F(VideoWidget, ThePointerReachesTheWidgetsUnderTheSurface)
     EXPECT_EQ(onVideo.doubleClicks, 1);
     EXPECT_TRUE(showsPicture(video)) << "the layer lets the picture through";
 }
+
+namespace {
+
+// Ways a window holding the video comes to have a new native window while
+// the video plays: a change of its flags while it is shown (the window is
+// hidden and shown with a native window made anew), and a hiding and
+// showing after its flags changed on the window system's side.
+struct NativeWindowRemade
+{
+    const char *name;
+    std::function<void(QWidget &window, bool onTop)> change;
+};
+
+class VideoWindowRemade : public VideoWidget, public ::testing::WithParamInterface<NativeWindowRemade>
+{
+};
+
+} // namespace
+
+TEST_P(VideoWindowRemade, ThePictureComesBack)
+{
+    MpvWmpControl player(videoConfig());
+    QWidget *video = player.videoWidget();
+    place(video);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    player.setURL(media->url("live.ts"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000));
+
+    // On and off a few times, the window resized in between: each time the
+    // picture shows again, and the player never notices.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        GetParam().change(window, i % 2 == 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000))
+            << "no picture: " << shownColouredShare(video);
+        window.resize(window.width() + 20, window.height() + 10);
+        QTest::qWait(100);
+        EXPECT_EQ(player.playState(), 3);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VideoWindowRemade,
+    ::testing::Values(
+        NativeWindowRemade{"FlagsChangedWhileShown",
+                           [](QWidget &window, bool onTop) {
+                               window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+                               window.show();
+                           }},
+        NativeWindowRemade{"HiddenAndShownAfterTheWindowSystemsFlagsChanged",
+                           [](QWidget &window, bool onTop) {
+                               window.windowHandle()->setFlags(onTop ? window.windowHandle()->flags()
+                                                                           | Qt::WindowStaysOnTopHint
+                                                                     : window.windowHandle()->flags()
+                                                                           & ~Qt::WindowStaysOnTopHint);
+                               window.hide();
+                               QTest::qWait(100);
+                               window.show();
+                           }}),
+    [](const ::testing::TestParamInfo<NativeWindowRemade> &info) { return info.param.name; });

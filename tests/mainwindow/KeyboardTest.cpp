@@ -245,6 +245,19 @@ TEST(KeyboardShortcuts, VolumeByFiveOpenAndExit)
     EXPECT_EQ(f.log.last(), "end");
 }
 
+TEST(KeyboardShortcuts, CtrlOPutsTheCursorInTheDialogsField)
+{
+    KeyFixture f;
+    f.dialog->MovieUrl()->setText(QStringLiteral("http://127.0.0.1:9/old.ts"));
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.dialog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), f.dialog->MovieUrl());
+    // What is typed next goes to the field, in place of the kept input.
+    for (const char c : QByteArrayView("rtsp://127.0.0.1:9/new"))
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    EXPECT_EQ(f.dialog->MovieUrl()->text(), QStringLiteral("rtsp://127.0.0.1:9/new"));
+}
+
 TEST(KeyboardShortcuts, NotWhileTheDialogsFieldHasTheFocus)
 {
     KeyFixture f;

@@ -240,3 +240,19 @@ TEST(OpenFileDialog, CancelHides)
     EXPECT_FALSE(f.dialog->isVisible());
     EXPECT_TRUE(f.TVPlayer.url.isEmpty());
 }
+
+TEST(OpenFileDialog, EscCancelsWhereverTheFocusIs)
+{
+    DialogFixture f;
+    for (QWidget *focus : std::initializer_list<QWidget *>{f.dialog->MovieUrl(), f.dialog->FileOK(),
+                                                           f.dialog->MediaSelect(1)}) {
+        f.show();
+        f.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.dialog.get()));
+        focus->setFocus();
+        QTest::keyClick(f.dialog->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(f.dialog->isVisible()) << focus->objectName().toStdString();
+        EXPECT_TRUE(f.TVPlayer.url.isEmpty());
+        f.press(f.screen->controls().tv_open); // the main window's toggle, as after 取消
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/UrlOpener.h"
 #include "widgets/LinkLabel.h"
 
+#include "support/FifoTrap.h"
 #include "support/LocalHttpServer.h"
 
 #include <quorvel/DravoButton.h>
@@ -29,7 +30,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 using namespace kestova;
+using kestova::test::FifoTrap;
 using kestova::test::HttpAnswer;
 using kestova::test::LocalHttpServer;
 
@@ -117,6 +121,54 @@ TEST(NoticePage, ThePageIsDecodedInTheCharsetItNames)
         EXPECT_EQ(decodeNoticePage(c.bytes, c.contentType), c.expected) << c.contentType.constData();
 }
 
+TEST(NoticePage, ImagesComeOnlyFromThePagesOwnOrigin)
+{
+    const QUrl page("http://site.example:8080/notes/note.htm");
+    struct Case
+    {
+        const char *name;
+        const char *url; // empty: refused
+    };
+    const Case cases[] = {
+        {"logo.png", "http://site.example:8080/notes/logo.png"},
+        {"/img/a.gif", "http://site.example:8080/img/a.gif"},
+        {"http://SITE.example:8080/b.png", "http://SITE.example:8080/b.png"},
+        // A local path resolves against the page: a request to the site.
+        {"/dev/zero", "http://site.example:8080/dev/zero"},
+        {"file:///dev/zero", ""},
+        {"file:/tmp/pipe", ""},
+        {"data:image/png;base64,iVBORw0KGgo=", ""},
+        {"qrc:/logo.png", ""},
+        {":/logo.png", ""},
+        {"http://site.example/b.png", ""},   // another port
+        {"https://site.example:8080/b.png", ""}, // another scheme
+        {"http://other.example:8080/b.png", ""},
+        {"//other.example/b.png", ""},
+        {"ftp://site.example:8080/b.png", ""},
+    };
+    for (const Case &c : cases) {
+        const auto url = noticeImageUrl(page, QUrl(QString::fromUtf8(c.name)));
+        if (*c.url)
+            EXPECT_EQ(url, std::optional<QUrl>(QUrl(QString::fromUtf8(c.url)))) << c.name;
+        else
+            EXPECT_FALSE(url.has_value()) << c.name << " -> " << url.value_or(QUrl()).toString().toStdString();
+    }
+    // Nothing at all for a page that is no web page.
+    EXPECT_FALSE(noticeImageUrl(QUrl("file:///tmp/note.htm"), QUrl("logo.png")).has_value());
+}
+
+TEST(NoticePage, AnImageIsBoundedInBytesAndPixels)
+{
+    EXPECT_EQ(decodeNoticeImage(pngOfSize(40, 30)).value_or(QImage()).size(), QSize(40, 30));
+    EXPECT_EQ(decodeNoticeImage(pngOfSize(NoticeImageMaxSide, 2)).value_or(QImage()).size(),
+              QSize(NoticeImageMaxSide, 2));
+    EXPECT_FALSE(decodeNoticeImage(pngOfSize(NoticeImageMaxSide + 1, 2)).has_value());
+    EXPECT_FALSE(decodeNoticeImage(pngOfSize(2, 20000)).has_value());
+    EXPECT_FALSE(decodeNoticeImage(pngOfSize(40, 30) + QByteArray(NoticeImageMaxBytes, '\0')).has_value());
+    EXPECT_FALSE(decodeNoticeImage("<html>not an image</html>").has_value());
+    EXPECT_FALSE(decodeNoticeImage(QByteArray()).has_value());
+}
+
 // --- About -----------------------------------------------------------------
 
 TEST(AboutWindow, ShowsTheVersionsAndOpensItsLinksThroughTheDesktop)
@@ -162,6 +214,23 @@ TEST(AboutWindow, ShowsTheVersionsAndOpensItsLinksThroughTheDesktop)
     // 确定 unloads the window.
     clickOn(about->Command1());
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
+}
+
+TEST(AboutWindow, EscAndEnterCloseIt)
+{
+    RecordingOpener opener;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QPointer<About> about = new About([] { return AboutValues{"6.2", "v1", "http://www.kestova.example"}; },
+                                          opener, LocaleRule{LocaleChinesePrc, {}});
+        about->show();
+        about->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
+        // Also with the focus on 确定, which takes keys of its own.
+        about->Command1()->setFocus();
+        QTest::keyClick(about->windowHandle(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000)) << key;
+        delete about.data();
+    }
 }
 
 TEST(AboutWindow, ATaiwanSystemShowsTheConvertedTexts)
@@ -295,4 +364,62 @@ TEST(NoteForm, TheViewFillsTheWindowButForAHundredTwips)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(400, 300); }, 2000));
     EXPECT_EQ(form.noteWebGeometry(), noteWebRect(6000, 4500));
     EXPECT_EQ(form.NoteWeb()->geometry(), edgesToPixels(TwipsRect{50, 50, 5900, 4400}));
+}
+
+TEST(NoteForm, APageNamingLocalFilesAndOtherHostsLoadsNoneOfThem)
+{
+    FifoTrap trap;
+    ASSERT_TRUE(trap.made());
+    LocalHttpServer server;
+    LocalHttpServer other; // another origin: 127.0.0.1 on another port
+    ASSERT_TRUE(server.listening() && other.listening());
+    const QByteArray pipe = trap.path().toUtf8();
+    const QByteArray page =
+        "<html><head><link rel=\"stylesheet\" href=\"file://" + pipe + "\">"
+        "<style>@import url(\"file://" + pipe + "\");</style></head>"
+        "<body background=\"file://" + pipe + "\"><p>notice</p>"
+        "<img src=\"" + pipe + "\"> <img src=\"file://" + pipe + "\"> <img src=\"/dev/zero\">"
+        "<img src=\"data:image/png;base64," + pngOfSize(3, 3).toBase64() + "\">"
+        "<img src=\"" + other.url("/elsewhere.png").toUtf8() + "\"> <img src=\"/moved.png\">"
+        "<img src=\"/huge.png\"> <img src=\"/logo.png\">"
+        "<table background=\"file://" + pipe + "\"><tr><td>cell</td></tr></table></body></html>";
+    server.serve("/note.htm", HttpAnswer::text(page, "text/html; charset=utf-8"));
+    server.serve("/logo.png", HttpAnswer::text(pngOfSize(40, 30), "image/png"));
+    server.serve("/huge.png", HttpAnswer::text(pngOfSize(2, NoticeImageMaxSide + 1), "image/png"));
+    HttpAnswer moved;
+    moved.status = 302;
+    moved.location = other.url("/moved.png").toUtf8();
+    server.serve("/moved.png", moved);
+    other.serve("/elsewhere.png", HttpAnswer::text(pngOfSize(5, 5), "image/png"));
+    other.serve("/moved.png", HttpAnswer::text(pngOfSize(5, 5), "image/png"));
+
+    HttpUrlFetcher fetcher;
+    RecordingOpener opener;
+    NoteForm form(server.url(""), fetcher, opener, LocaleRule{LocaleChinesePrc, {}});
+    QSignalSpy finished(form.NoteWeb(), &NoticeBrowser::pageFinished);
+    QSignalSpy images(form.NoteWeb(), &NoticeBrowser::imageArrived);
+    form.load();
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.at(0).at(0).toBool());
+    ASSERT_TRUE(images.count() > 0 || images.wait(5000));
+    // Every request the page led to has been answered and looked at.
+    const QStringList sameOrigin{QStringLiteral("/logo.png"), QStringLiteral("/huge.png"), QStringLiteral("/moved.png"),
+                                 QStringLiteral("/dev/zero"), trap.path()};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(sameOrigin.begin(), sameOrigin.end(),
+                           [&](const QString &path) { return server.requestsFor(path) == 1; });
+    }, 5000)) << server.requestLines().join(" | ").toStdString();
+    QTest::qWait(200);
+    (void)form.grab(); // laid out and painted with whatever arrived
+
+    EXPECT_EQ(images.count(), 1);
+    EXPECT_EQ(images.at(0).at(0).toUrl(), QUrl(server.url("/logo.png")));
+    QTextDocument *doc = form.NoteWeb()->document();
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, QUrl("/logo.png")).value<QImage>().size(), QSize(40, 30));
+    // The rest stayed placeholders: the picture too large, the redirect to
+    // another origin not followed, the other origin never asked.
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, QUrl("/huge.png")).value<QImage>().size(), QSize(1, 1));
+    EXPECT_TRUE(other.requestLines().isEmpty()) << other.requestLines().join(" | ").toStdString();
+    EXPECT_TRUE(form.NoteWeb()->toPlainText().contains("notice"));
+    EXPECT_FALSE(trap.opened()) << "the page's markup had a local pipe read";
 }

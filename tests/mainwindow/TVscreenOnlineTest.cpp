@@ -16,6 +16,7 @@
 #include "widgets/PictureBox.h"
 #include "widgets/SkinImage.h"
 
+#include "support/FifoTrap.h"
 #include "support/LocalHttpServer.h"
 #ifdef KESTOVA_TEST_XCB
 #include "support/XClick.h"
@@ -200,6 +201,45 @@ TEST(TVscreenOnline, TheUpdatePanelUpdatesTheListThroughTheWindow)
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->Label5()->text(), u8("版本：6.2 ［节目单：v3］"));
     screenshot(*about, "about-window.png");
+}
+
+TEST(TVscreenOnline, AVersionTagTheServerPlantsIsShownAsWrittenAndOpensNothing)
+{
+    // The server writes markup into the list's version tag that names a
+    // local pipe: were it taken for markup, every About would read the pipe
+    // and the window would freeze.
+    FifoTrap trap;
+    ASSERT_TRUE(trap.made());
+    OnlineRig rig;
+    const QString planted = "<img src=\"" + trap.path() + "\"><h1>v4</h1>";
+    const QByteArray list = listFile(u8("新闻台|http://news/1|m"), planted, rig.updateAddress, rig.site);
+    rig.server.serve("/tvlist.txt", HttpAnswer::text("###" + planted.toUtf8() + "#\r\n%%%" + list + "\r\n"));
+    TVscreen &w = *rig.screen.screen;
+
+    rig.screen.click(w.controls().Update_Tvlist);
+    MessageBoxAnswerer answerer;
+    rig.screen.click(w.controls().UpdateStart);
+    ASSERT_TRUE(waitUntil([&] { return !rig.rebuiltFrom.isEmpty(); }, 10000));
+    // The file keeps the tag as the server wrote it.
+    EXPECT_EQ(readChannelLists(rig.programDir).versionTag, planted);
+    EXPECT_EQ(w.listVersionTag(), planted);
+
+    // Each opening of About shows it as text.
+    for (int opening = 1; opening <= 2; ++opening) {
+        rig.screen.click(w.controls().help);
+        About *about = rig.online->about();
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+        EXPECT_EQ(about->Label5()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(about->Label5()->text(), u8("版本：6.2 ［节目单：") + planted + u8("］"));
+        (void)about->grab();
+        about->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(trap.opened()) << "the version tag had a local pipe read";
+    // The window still answers.
+    rig.screen.click(w.controls().Update_Tvlist);
+    EXPECT_TRUE(w.controls().Update_Prompt_Box->isVisible());
 }
 
 TEST(TVscreenOnline, AFailedUpdateKeepsThePanelOpenUntilUpdateCancel)

@@ -389,6 +389,13 @@ TEST(ChannelListUpdate, AReadOnlyProgramDirectoryPassesTheListToThePerUserFolder
     if (!locked.effective())
         GTEST_SKIP() << "no way to make a folder read-only for this process";
 
+    // The start-up reads the lists where they are, with the update address
+    // the update then asks.
+    ASSERT_EQ(chooseProgramDirectory(rig.programDir, rig.userDir, rig.root.filePath("share")), rig.programDir);
+    const ChannelLists started = readChannelLists(rig.programDir);
+    EXPECT_EQ(started.updateAddress, rig.view.address);
+    EXPECT_TRUE(started.recordText.startsWith(u8("Mine|http://own/1|m##")));
+
     EXPECT_EQ(rig.start(), Outcome::Updated);
     EXPECT_TRUE(rig.listUnchanged());
     EXPECT_EQ(readBytes(rig.userDir + "/tv.zqv"), list + "\r\n");

@@ -157,3 +157,33 @@ TEST(GbToBig5, TextsComeOutTraditional)
         EXPECT_EQ(GbToBig5(in), QString::fromUtf8(c.traditional)) << c.simplified;
     }
 }
+
+TEST(GbToBig5, CharactersTheTableDoesNotCoverStayAsTheyAre)
+{
+    // Names of imported Taiwan lists hold traditional characters already;
+    // GBK has them outside GB2312, where the table does not reach.
+    struct Case
+    {
+        const char *in;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"大愛1", "大愛1"},
+        {"年代新聞台", "年代新聞臺"},
+        {"鳳凰衛視", "鳳凰衛視"},
+        {"民視新聞 HD", "民視新聞 HD"},
+        // Characters GBK lacks altogether.
+        {"凤凰卫视📺", "鳳凰衛視📺"},
+        {"电视台 Ελλάδα ČT1", "電視臺 Ελλάδα ČT1"},
+        // GB2312 characters Big5 lacks, for which the table holds a blank.
+        {"齄", "齄"},
+        {"ā", "ā"},
+        // The ideographic space is one, and stays one.
+        {"中\u3000文", "中\u3000文"},
+        {"?€", "?€"},
+    };
+    for (const Case &c : cases) {
+        const QString in = QString::fromUtf8(c.in);
+        EXPECT_EQ(GbToBig5(in), QString::fromUtf8(c.out)) << c.in;
+    }
+}

@@ -4,6 +4,11 @@
 #include "platform/SystemLocale.h"
 #include "support/MessageBoxAnswer.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace kestova;
@@ -41,5 +46,24 @@ TEST(MessageBoxQuestion, OkConfirmsAndCancelOrEscapeDoNot)
         QStringList expected = c.buttons;
         expected.sort();
         EXPECT_EQ(buttons, expected);
+    }
+}
+
+TEST(MessageBoxQuestion, EnterConfirms)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        bool sawBox = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || sawBox)
+                return;
+            sawBox = true;
+            QTest::keyClick(box, key);
+        });
+        poll.start(20);
+        MessageBoxQuestion question(nullptr, LocaleRule{LocaleChinesePrc, {}}, "Kestova");
+        EXPECT_TRUE(question.confirm("Import?")) << key;
+        EXPECT_TRUE(sawBox);
     }
 }

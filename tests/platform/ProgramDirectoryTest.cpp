@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace kestova;
 
 namespace {
@@ -72,8 +74,64 @@ TEST(ProgramDirectory, TheUpdateWritesWhereTheNextStartReads)
     if (!readOnly.effective())
         GTEST_SKIP() << "no way to make a folder read-only for this process";
     EXPECT_EQ(listWriteDirectory(exe, user), user);
-    // ...and the start-up's rule then reads the per-user folder too.
+    // ...and once the list is written there, the start-up's rule reads the
+    // per-user folder too.
+    writeFile(user + "/tv.zqv", "updated");
     EXPECT_EQ(chooseProgramDirectory(exe, user, shared), user);
+}
+
+TEST(ProgramDirectory, ListsBesideAReadOnlyProgramAreReadInPlace)
+{
+    // What each folder holds before the start-up, and which one it reads.
+    enum Where { Exe, User };
+    const struct
+    {
+        const char *name;
+        bool exeLists, exeWritable, userList, installedLists;
+        Where chosen;
+    } cases[] = {
+        {"portable copy", true, true, false, false, Exe},
+        {"portable copy beside an old per-user list", true, true, true, false, Exe},
+        {"shared copy, first start", true, false, false, false, Exe},
+        {"shared copy, first start, default lists installed too", true, false, false, true, Exe},
+        {"shared copy after an update wrote the per-user list", true, false, true, false, User},
+        {"installed copy", false, false, false, true, User},
+        {"installed copy after an update", false, false, true, true, User},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString exe = root.filePath("bin"), user = root.filePath("user"), shared = root.filePath("share");
+        QDir().mkpath(exe);
+        if (c.exeLists) {
+            writeFile(exe + "/av.txt", "beside");
+            writeFile(exe + "/tv.zqv", "beside");
+        }
+        if (c.userList) {
+            QDir().mkpath(user);
+            writeFile(user + "/tv.zqv", "per-user");
+        }
+        if (c.installedLists) {
+            QDir().mkpath(shared);
+            writeFile(shared + "/av.txt", "installed");
+            writeFile(shared + "/tv.zqv", "installed");
+        }
+        std::optional<kestova::test::ReadOnlyFolder> readOnly;
+        if (!c.exeWritable) {
+            readOnly.emplace(exe);
+            if (!readOnly->effective())
+                GTEST_SKIP() << "no way to make a folder read-only for this process";
+        }
+
+        const QString chosen = chooseProgramDirectory(exe, user, shared);
+        EXPECT_EQ(chosen, c.chosen == Exe ? exe : user);
+        if (c.chosen == Exe) {
+            // Nothing is copied while the lists are read in place.
+            EXPECT_FALSE(QFile::exists(user + "/av.txt"));
+        }
+        if (c.userList)
+            EXPECT_EQ(readFile(user + "/tv.zqv"), "per-user");
+    }
 }
 
 TEST(ProgramDirectory, MissingListFilesAreCopiedAndPresentOnesKept)

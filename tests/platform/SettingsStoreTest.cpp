@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace kestova;
@@ -42,4 +43,16 @@ TEST(SettingsStore, WrittenStringsReadBackAsStrings)
     EXPECT_EQ(again.value("Window/Channel")->toString(), "Show");
     EXPECT_TRUE(SettingsStore::isString(again.value("Window/Width")));
     EXPECT_EQ(again.value("Window/Width")->toString(), "@odd");
+}
+
+TEST(SettingsStore, TheManualPageNamesTheUsersSettingsFile)
+{
+    const QString file = QtSettingsStore().fileName();
+    ASSERT_TRUE(file.endsWith(QStringLiteral("/Orvane/Kestova.ini"))) << file.toStdString();
+
+    QFile page(QStringLiteral(KESTOVA_MANUAL_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("~/.config/Orvane/") + QFileInfo(file).fileName()));
+    EXPECT_FALSE(text.contains(QStringLiteral("Kestova.conf")));
 }

@@ -359,3 +359,140 @@ TEST(GetUrlText, FetchLaterReportsFromTheEventLoopWhileItsContextLives)
     reports.sort();
     EXPECT_EQ(reports, (QStringList{"ftp=failed", "page=page", "slow=late", "unguarded-file=failed", "unguarded=page"}));
 }
+
+namespace {
+
+// What a fetch in pieces brought.
+struct PieceFetch
+{
+    QByteArray joined;
+    int pieces = 0;
+    bool done = false;
+    UrlBody end;
+};
+
+// Starts a fetch in pieces and waits for its end.
+PieceFetch fetchPieces(UrlFetcher &fetcher, const QString &url,
+                       std::function<bool(QByteArrayView)> accept = [](QByteArrayView) { return true; })
+{
+    PieceFetch f;
+    QObject context;
+    fetcher.fetchInPieces(
+        url, &context,
+        [&](QByteArrayView piece) {
+            f.joined += piece.toByteArray();
+            ++f.pieces;
+            return accept(piece);
+        },
+        [&](UrlBody body) {
+            f.end = std::move(body);
+            f.done = true;
+        });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.done; }, 10000)) << url.toStdString();
+    return f;
+}
+
+} // namespace
+
+TEST(HttpUrlFetcher, FetchInPiecesHandsTheBodyOverAsItArrivesAndKeepsNone)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    const QByteArray large = gbkTextOfSize(3 * 1024 * 1024);
+    HttpAnswer split = HttpAnswer::text(large);
+    split.splitAt = 1024 * 1024;
+    split.splitDelayMs = 100;
+    server.serve("/large", split);
+    HttpAnswer broken = HttpAnswer::text(large);
+    broken.kind = HttpAnswer::Kind::BreakOff;
+    broken.breakAfter = 100000;
+    server.serve("/broken", broken);
+    HttpAnswer stalled = broken;
+    stalled.kind = HttpAnswer::Kind::Stall;
+    server.serve("/stalled", stalled);
+    HttpAnswer moved;
+    moved.status = 302;
+    moved.location = "/large";
+    server.serve("/moved", moved);
+
+    FetchLimits limits;
+    limits.maxBodyBytes = 4 * 1024 * 1024;
+    limits.transferTimeoutMs = 20000;
+    limits.stallTimeoutMs = 400;
+    HttpUrlFetcher fetcher(limits);
+
+    // Larger than one read, in several pieces, byte for byte; the end
+    // brings the status and no bytes.
+    for (const char *path : {"/large", "/moved"}) {
+        const PieceFetch whole = fetchPieces(fetcher, server.url(path));
+        EXPECT_TRUE(whole.end.ok()) << path << " " << whole.end.failure.toStdString();
+        EXPECT_EQ(whole.end.status, 200);
+        EXPECT_TRUE(whole.end.bytes.isEmpty());
+        EXPECT_GT(whole.pieces, 1);
+        EXPECT_TRUE(whole.joined == large) << path;
+    }
+
+    // A body that breaks off or stalls fails at the end, whatever came first;
+    // the stall is noticed long before the transfer limit.
+    const PieceFetch cut = fetchPieces(fetcher, server.url("/broken"));
+    EXPECT_FALSE(cut.end.received);
+    EXPECT_EQ(cut.joined, large.left(100000));
+    QElapsedTimer clock;
+    clock.start();
+    const PieceFetch stall = fetchPieces(fetcher, server.url("/stalled"));
+    EXPECT_FALSE(stall.end.received);
+    EXPECT_TRUE(stall.end.failure.contains("nothing new")) << stall.end.failure.toStdString();
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    // An error page's body is not handed over.
+    const PieceFetch missing = fetchPieces(fetcher, server.url("/missing"));
+    EXPECT_TRUE(missing.end.received);
+    EXPECT_EQ(missing.end.status, 404);
+    EXPECT_EQ(missing.pieces, 0);
+
+    // The receiver may stop the body; that is a failure.
+    const PieceFetch stopped = fetchPieces(fetcher, server.url("/large"), [](QByteArrayView) { return false; });
+    EXPECT_FALSE(stopped.end.received);
+    EXPECT_EQ(stopped.pieces, 1);
+
+    // Too large a body fails once it passes the bound, kept or not.
+    FetchLimits small = limits;
+    small.maxBodyBytes = 1024 * 1024;
+    HttpUrlFetcher bounded(small);
+    HttpAnswer unannounced = HttpAnswer::text(large);
+    unannounced.sendLength = false;
+    server.serve("/unannounced", unannounced);
+    for (const char *path : {"/large", "/unannounced"}) {
+        const PieceFetch over = fetchPieces(bounded, server.url(path));
+        EXPECT_FALSE(over.end.received) << path;
+        EXPECT_LE(over.joined.size(), small.maxBodyBytes) << path;
+    }
+}
+
+TEST(HttpUrlFetcher, FetchInPiecesReportsNothingOnceItsContextIsGone)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    HttpAnswer slow = HttpAnswer::text(QByteArray(200000, 'x'));
+    slow.splitAt = 1000;
+    slow.splitDelayMs = 300;
+    server.serve("/slow", slow);
+
+    HttpUrlFetcher fetcher;
+    int pieces = 0;
+    bool done = false;
+    auto context = std::make_unique<QObject>();
+    fetcher.fetchInPieces(
+        server.url("/slow"), context.get(),
+        [&](QByteArrayView) {
+            ++pieces;
+            context.reset(); // gone after the first piece
+            return true;
+        },
+        [&](UrlBody) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces > 0; }, 5000));
+    QTest::qWait(800);
+    EXPECT_EQ(pieces, 1);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+}

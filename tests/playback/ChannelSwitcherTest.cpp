@@ -482,3 +482,33 @@ TEST_F(ChannelSwitching, AResetOvertakenDuringItsYieldStopsThere)
     view.onDoEvents = nullptr;
     EXPECT_TRUE(switcher().ResetPlayers());
 }
+
+TEST_F(ChannelSwitching, EverySourceIsHandedOverWithTheOriginOfItsChannelsList)
+{
+    make();
+    constexpr auto Own = SourceOrigin::Own;
+    constexpr auto Elsewhere = SourceOrigin::Elsewhere;
+    catalogue.add(1, "Mine", {"/own/a.mp4", "/own/b.mp4"}, "m");
+    catalogue.add(2, "Far", {"/far/a.mp4", "/far/b.mp4"}, "m", Elsewhere);
+    catalogue.add(3, "FarReal", {"/far/r.rm", "/far/s.rm"}, "r", Elsewhere);
+
+    switcher().startChannel(2);
+    EXPECT_EQ(wmp.originOf.value("/far/a.mp4"), Elsewhere);
+    EXPECT_EQ(wmp.originOf.value("/far/b.mp4"), Elsewhere); // queued behind it
+    switcher().startChannel(1);
+    EXPECT_EQ(wmp.originOf.value("/own/a.mp4"), Own);
+    EXPECT_EQ(wmp.originOf.value("/own/b.mp4"), Own);
+    switcher().startChannel(3);
+    EXPECT_EQ(real.originOf.value("/far/r.rm"), Elsewhere);
+
+    // What the user types is the user's own, whatever played before.
+    EXPECT_EQ(playback->openMedia().confirm("/typed/x.mp4", OpenMedia::MediaSelect::MediaPlay, {}),
+              OpenMedia::Outcome::Started);
+    EXPECT_EQ(wmp.originOf.value("/typed/x.mp4"), Own);
+
+    // The sub-channel buttons still hold the last channel's sources: they
+    // go out as that list's again.
+    real.originOf.clear();
+    switcher().switchSubchannel(1);
+    EXPECT_EQ(real.originOf.value("/far/s.rm", Own), Elsewhere);
+}

@@ -128,15 +128,17 @@ inline QString markBig5(const QString &s) { return "<big5>" + s + "</big5>"; }
 // blank channels, as numbering stays dense.
 struct TestCatalogue
 {
-    void add(int k, const QString &name, const QStringList &sources, const QString &flags)
+    void add(int k, const QString &name, const QStringList &sources, const QString &flags,
+             SourceOrigin origin = SourceOrigin::Own)
     {
         if (int(entries.size()) < k)
             entries.resize(std::size_t(k));
         ChannelButtonEntry &entry = entries[std::size_t(k - 1)];
         entry.index = k;
-        entry.name = entry.caption = name;
+        entry.name = entry.caption = entry.displayName = name;
         entry.tag = sources.join("@@");
         entry.flags = flags;
+        entry.origin = origin;
         for (std::size_t i = 0; i < entries.size(); ++i)
             entries[i].index = int(i) + 1;
         model.setChannels(entries);

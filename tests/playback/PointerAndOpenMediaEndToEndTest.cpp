@@ -8,6 +8,7 @@
 #include "PlayerWindow.h"
 #include "support/FileDialogAnswer.h"
 #include "support/PointerMove.h"
+#include "support/SilentTcpServer.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -239,4 +240,27 @@ TEST_F(PointerAndOpenMedia, AnUnreadableFileIsReportedOnceThenChannelsTalkAgain)
         << status.dump();
     status.sample();
     EXPECT_EQ(status.texts().count("播放出错！文件无法识别或无法访问。"), 1) << status.dump();
+}
+
+TEST_F(PointerAndOpenMedia, AServerThatNeverAnswersATypedAddressIsReportedAfterTheTimeout)
+{
+    // MMS over TCP typed into the dialog, to a server that takes the
+    // connection and says nothing: the player gives it up after its network
+    // time-out (5 s here), as it does a silent HTTP server, and the dialog's
+    // start reports its error.
+    SilentTcpServer silent;
+    ASSERT_TRUE(silent.listening());
+    PlayerWindow w(QStringLiteral("Live|%1|m").arg(media->url("live.ts")));
+    StatusLog status(w.window.controls().info);
+    const double timeout = PlayerWindow::config().networkTimeoutSeconds;
+    QElapsedTimer clock;
+    clock.start();
+    openMedia(w, QStringLiteral("mmst://127.0.0.1:%1/live").arg(silent.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "播放出错！文件无法识别或无法访问。"; },
+                                int(timeout * 1000) + 10000))
+        << status.dump();
+    EXPECT_GE(clock.elapsed(), qint64(timeout * 1000 * 0.8));
+    EXPECT_LT(clock.elapsed(), qint64(timeout * 1000) + 5000);
+    EXPECT_EQ(w.wmp.errorCode(), WmpError::NoResponse) << std::hex << w.wmp.errorCode();
+    EXPECT_GE(silent.connections(), 1);
 }

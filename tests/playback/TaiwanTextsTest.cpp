@@ -1,5 +1,6 @@
 // On a Taiwan system, with the real GB2312-to-Big5 table: a channel's name
-// reaches the title and the status texts converted exactly once. The
+// reaches the title and the status texts converted exactly once. The table
+// converts its own output to itself, so each pass is marked to show. The
 // catalogue converts the name for the button's caption; the texts built
 // around it convert their own literals only.
 
@@ -17,16 +18,21 @@ using namespace kestova::test;
 
 namespace {
 
+QString convertMarked(const QString &text)
+{
+    return u'\u2039' + GbToBig5(text) + u'\u203A';
+}
+
 class TaiwanTexts : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(loadGbToBig5Table());
-        // The name converts to other characters, and converting that result
-        // again garbles it: a second pass would show.
-        ASSERT_EQ(name(), QStringLiteral("鳳凰衛視"));
-        ASSERT_NE(GbToBig5(name()), name());
+        // The name converts to other characters, and a second pass would
+        // show.
+        ASSERT_EQ(name(), QStringLiteral("\u2039鳳凰衛視\u203A"));
+        ASSERT_NE(convertMarked(name()), name());
         const CatalogueLayout layout =
             buildCatalogue(QStringLiteral("凤凰卫视|http://127.0.0.1:9/a.ts|m##凤凰卫视|http://127.0.0.1:9/b.rm|r"),
                            rule, CatalogueFrame{});
@@ -35,10 +41,10 @@ protected:
     }
 
     // The name as the Taiwan system shows it.
-    static QString name() { return GbToBig5(QStringLiteral("凤凰卫视")); }
-    static QString big5(const char *literal) { return GbToBig5(QString::fromUtf8(literal)); }
+    static QString name() { return convertMarked(QStringLiteral("凤凰卫视")); }
+    static QString big5(const char *literal) { return convertMarked(QString::fromUtf8(literal)); }
 
-    const LocaleRule rule{LocaleChineseTaiwan, [](const QString &text) { return GbToBig5(text); }};
+    const LocaleRule rule{LocaleChineseTaiwan, convertMarked};
     ChannelCatalogue catalogue;
     VolumeState volume{50, false};
     FakeWmpControl wmp;
@@ -61,7 +67,7 @@ TEST_F(TaiwanTexts, TheChannelButtonShowsTheNameConvertedOnce)
 TEST_F(TaiwanTexts, TheStartTextsHoldTheNameConvertedOnce)
 {
     playback->switcher().startChannel(1);
-    EXPECT_EQ(view.title, QStringLiteral("Kestova---") + name());
+    EXPECT_EQ(view.title, big5("Kestova---") + name());
     EXPECT_EQ(view.info, big5("开始搜索-->") + name());
     EXPECT_EQ(playback->state().CurrentChannelName, name());
     // Play after a stop shows the start text again.

@@ -10,8 +10,8 @@ namespace kestova::test {
 
 // Answers every message box that opens while it lives, as a user does: a
 // click on the button with the given text (or the Escape key when it is
-// empty). Records what each box showed: its title, its text and its button
-// texts.
+// empty). Records what each box showed: its title, its text (and whether it
+// takes it as plain or rich text) and its button texts.
 class MessageBoxAnswer
 {
 public:
@@ -26,6 +26,7 @@ public:
         QString title;
         QString text;
         QStringList buttons;
+        Qt::TextFormat format = Qt::AutoText; // how the box takes its text
     };
     QList<Seen> seen;
     // Where to save a picture of the first box before it is answered (none
@@ -38,7 +39,7 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == m_answered)
             return;
-        Seen s{box->windowTitle(), box->text(), {}};
+        Seen s{box->windowTitle(), box->text(), {}, box->textFormat()};
         QAbstractButton *chosen = nullptr;
         for (QAbstractButton *button : box->buttons()) {
             s.buttons << button->text();

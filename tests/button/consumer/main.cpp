@@ -1,6 +1,8 @@
 // Creates a quorvel::DravoButton as a host program would, clicks it with
 // pointer events, saves and loads it through a property bag; prints
-// "consumer: ok" and ends with 0 when everything behaved.
+// "consumer: ok" and ends with 0 when everything behaved. It also cleans a
+// text with the installed text helpers.
+#include <quorvel/DisplayText.h>
 #include <quorvel/DravoButton.h>
 #include <quorvel/PropertyBag.h>
 
@@ -46,6 +48,8 @@ int main(int argc, char **argv)
     button->setCaption(QStringLiteral("&Open"));
     expect(button->accessKey() == QStringLiteral("o"), "the caption marks the access key");
     expect(button->setHoverFillStyle(40000) == quorvel::ControlError::Overflow, "a 16-bit put overflows");
+    expect(quorvel::displayText(QString::fromUtf8("a\u202Eb")) == QStringLiteral("ab"),
+           "the installed text helpers drop a direction override");
 
     send(button, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     send(button, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
