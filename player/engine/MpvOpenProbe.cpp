@@ -3,6 +3,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MpvFailureClassifier.h"
 #include "engine/MpvHandleManager.h"
+#include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvNode.h"
 #include "engine/MpvProperties.h"
 
@@ -54,8 +55,8 @@ namespace {
 constexpr double TrailingLinesSeconds = 0.15;
 // A source may hand over to others (a playlist file) this many times.
 constexpr int MaxRedirects = 5;
-// Beyond libmpv's own network time-out, the longest an open may take.
-constexpr double OverallMarginSeconds = 5;
+// Without a network time-out (none set), the longest an open may take.
+constexpr double UnboundedOpenSeconds = 60;
 
 // What the thread learns of the open.
 struct OpenWatch
@@ -101,7 +102,10 @@ MpvOpenResult failure(MediaFailure kind, QString detail)
 MpvOpenResult waitForOutcome(MpvOpenProbe::Shared &shared, const MpvFunctions &mpv, mpv_handle *h,
                              const MpvEngineConfig &config, const MpvOpenRequest &request, OpenWatch &watch)
 {
-    const double limit = config.networkTimeoutSeconds + OverallMarginSeconds;
+    // The bound the players keep on an opening network source, which some
+    // protocols (MMS over HTTP) do not bound themselves.
+    const int deadlineMs = networktimeout::openingDeadlineMs(config.networkTimeoutSeconds);
+    const double limit = deadlineMs > 0 ? deadlineMs / 1000.0 : UnboundedOpenSeconds;
     int redirects = 0;
     for (;;) {
         const double left = limit - watch.clock.elapsed() / 1000.0;
