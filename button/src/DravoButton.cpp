@@ -32,6 +32,24 @@ AmbientProperties ambientFrom(const QWidget *parent)
     return ambient;
 }
 
+// The mark of a button whose thing is unavailable: a stroke two pixels wide
+// from the lower left corner to the upper right one, two pixels in from the
+// edges, whole pixels only.
+constexpr QColor kMarkColor(210, 30, 30);
+constexpr int kMarkInset = 2;
+
+void paintMark(QPainter &painter, const QRect &face)
+{
+    const QRect inner = face.adjusted(kMarkInset, kMarkInset, -kMarkInset, -kMarkInset);
+    if (inner.width() < 2 || inner.height() < 2)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kMarkColor, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(inner.bottomLeft(), inner.topRight());
+    painter.restore();
+}
+
 } // namespace
 
 const ButtonProperties &propertiesOf(const DravoButton &button)
@@ -233,6 +251,16 @@ void DravoButton::setTag(const QString &value) { d->m_tag = value; }
 
 QString DravoButton::accessKey() const { return d->m_accessKey; }
 
+bool DravoButton::Marked() const { return d->m_marked; }
+
+void DravoButton::setMarked(bool marked)
+{
+    if (marked == d->m_marked)
+        return;
+    d->m_marked = marked;
+    update();
+}
+
 QString DravoButton::propertyDescription(const char *propertyName)
 {
     const QMetaObject &meta = staticMetaObject;
@@ -315,6 +343,8 @@ void DravoButton::paintEvent(QPaintEvent *)
     if (!ButtonFace::repaint(surface, d->m_properties, d->faceState()))
         qCInfo(lcQuorvel) << "repaint of" << this
                           << "stopped: a colour does not translate or a coordinate leaves 32 bits";
+    if (d->m_marked)
+        paintMark(painter, rect());
 }
 
 void DravoButton::changeEvent(QEvent *event)

@@ -53,6 +53,7 @@ public:
     AmbientProperties m_ambient;
     ButtonProperties m_properties;
     QString m_tag;
+    bool m_marked = false;
 
     bool mHover = false;
     int mButton = 0; // 0 none, 1 left, 2 right, 4 middle

@@ -68,4 +68,10 @@ inline constexpr char PlaylistClear[] = "playlist-clear";
 inline constexpr char PlaylistNext[] = "playlist-next";
 inline constexpr char Force[] = "force";
 
+// A source's HTTP options, and the demuxer's probing of network streams.
+inline constexpr char UserAgent[] = "user-agent";
+inline constexpr char Referrer[] = "referrer";
+inline constexpr char HttpHeaderFields[] = "http-header-fields";
+inline constexpr char DemuxerLavfProbeInfo[] = "demuxer-lavf-probe-info";
+
 } // namespace kestova::mpvname

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace kestova {
 namespace {
 
@@ -28,6 +30,10 @@ public:
           m_guarded(context != nullptr), m_piece(std::move(piece)), m_done(std::move(done))
     {
         m_reply->setParent(this);
+        // Before the failing slots below, so the kind is known when the
+        // abort reports.
+        connect(&m_answerTimer, &QTimer::timeout, this, [this] { m_timedOut = true; });
+        connect(&m_transferTimer, &QTimer::timeout, this, [this] { m_timedOut = true; });
         m_answerTimer.setSingleShot(true);
         m_transferTimer.setSingleShot(true);
         m_stallTimer.setSingleShot(true);
@@ -169,6 +175,9 @@ private:
             result.failure = m_reply->errorString();
         }
 
+        result.failureKind = result.received ? FetchFailure::None : failureKind(error);
+        result.finalUrl = m_reply->url().toString();
+
         // Reported once; the job goes with the event loop's next turn.
         auto done = std::move(m_done);
         m_done = nullptr;
@@ -176,6 +185,21 @@ private:
         deleteLater();
         if (done && contextAlive)
             done(std::move(result));
+    }
+
+    FetchFailure failureKind(QNetworkReply::NetworkError error) const
+    {
+        if (m_timedOut)
+            return FetchFailure::TimedOut;
+        switch (error) {
+        case QNetworkReply::HostNotFoundError: return FetchFailure::HostNotFound;
+        case QNetworkReply::ConnectionRefusedError: return FetchFailure::Refused;
+        case QNetworkReply::TimeoutError: return FetchFailure::TimedOut;
+        // Qt Network reads an answer that is not HTTP as the server closing.
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ProtocolFailure: return FetchFailure::NoHttpAnswer;
+        default: return FetchFailure::Other;
+        }
     }
 
     // Fewer bytes than announced: the server broke off. (A compressed body
@@ -193,6 +217,7 @@ private:
     qint64 m_maxBytes;
     qint64 m_firstBytesOnly;
     bool m_haveFirstBytes = false;
+    bool m_timedOut = false;
     QPointer<QObject> m_context;
     bool m_guarded; // a context was given: report only while it lives
     std::function<bool(QByteArrayView)> m_piece; // set: the body is handed over, not kept
@@ -221,9 +246,29 @@ bool isFetchedScheme(const QUrl &url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+bool staysOnItsLine(const QByteArray &text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+void setHeaders(QNetworkRequest &request, const RequestHeaders &headers)
+{
+    const bool ownAgent = !headers.userAgent.isEmpty() && staysOnItsLine(headers.userAgent);
+    request.setHeader(QNetworkRequest::UserAgentHeader, ownAgent ? headers.userAgent : UserAgent);
+    if (!headers.referrer.isEmpty() && staysOnItsLine(headers.referrer))
+        request.setRawHeader("Referer", headers.referrer);
+    for (const auto &[name, value] : headers.others) {
+        if (!name.isEmpty() && staysOnItsLine(name) && !name.contains(':') && staysOnItsLine(value))
+            request.setRawHeader(name, value);
+    }
+}
+
 } // namespace
 
-HttpUrlFetcher::HttpUrlFetcher(FetchLimits limits) : m_limits(limits) {}
+HttpUrlFetcher::HttpUrlFetcher(FetchLimits limits, RequestHeaders headers)
+    : m_limits(limits), m_headers(std::move(headers))
+{
+}
 
 HttpUrlFetcher::~HttpUrlFetcher()
 {
@@ -252,7 +297,7 @@ QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::functi
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
+    setHeaders(request, m_headers);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     QNetworkReply *reply = m_manager->get(request);
     return new FetchJob(reply, m_limits, context, std::move(piece), std::move(done), m_manager.get());

@@ -8,10 +8,22 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 
 namespace kestova {
+
+// Why a fetch brought no answer.
+enum class FetchFailure {
+    None,         // an answer arrived (its status says the rest)
+    HostNotFound, // the host name did not resolve
+    Refused,      // the server refused the connection
+    TimedOut,     // no answer, or not the whole of it, within the fetch's bounds
+    NoHttpAnswer, // the connection closed without an HTTP answer (none, or an ICY or garbage one)
+    Other,        // closed early, TLS, a body too large, an address not fetched...
+};
 
 // The body of one HTTP(S) answer, read whole.
 struct UrlBody
@@ -22,6 +34,8 @@ struct UrlBody
     QByteArray contentType;  // its Content-Type header
     QByteArray bytes;        // the body, undecoded
     QString failure;         // why nothing usable arrived, for diagnostics
+    FetchFailure failureKind = FetchFailure::Other; // None once an answer arrived
+    QString finalUrl;        // where the answer came from, after redirects
 
     // A whole 2xx answer: the body is what the server meant to serve.
     bool ok() const { return received && status >= 200 && status < 300; }
@@ -52,6 +66,17 @@ struct FetchLimits
     // ends once this many have arrived and reports them as the body (so a
     // live stream can be sniffed without being downloaded).
     qint64 firstBytesOnly = 0;
+};
+
+// Headers a fetcher sends with each of its requests, for servers that answer
+// only certain clients (a stream's own user agent or referrer). An empty
+// user agent leaves the program's own; a header whose name or value would
+// break its line is not sent.
+struct RequestHeaders
+{
+    QByteArray userAgent;
+    QByteArray referrer;
+    std::vector<std::pair<QByteArray, QByteArray>> others; // (name, value), in order
 };
 
 // Fetches web addresses. Only http and https addresses are fetched; anything
@@ -92,7 +117,7 @@ public:
 class HttpUrlFetcher final : public UrlFetcher
 {
 public:
-    explicit HttpUrlFetcher(FetchLimits limits = {});
+    explicit HttpUrlFetcher(FetchLimits limits = {}, RequestHeaders headers = {});
     ~HttpUrlFetcher() override;
 
     HttpUrlFetcher(const HttpUrlFetcher &) = delete;
@@ -114,6 +139,7 @@ private:
 
     FetchLimits m_limits;
     std::unique_ptr<QNetworkAccessManager> m_manager; // made on first use
+    RequestHeaders m_headers;
 };
 
 } // namespace kestova

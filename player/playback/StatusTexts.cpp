@@ -146,6 +146,26 @@ QString thanksMessage(const LocaleRule &rule)
     return rule.convert(QStringLiteral("谢谢观赏！"));
 }
 
+std::optional<QString> raceWinnerStatus(int source, const LocaleRule &rule)
+{
+    if (source <= 0)
+        return std::nullopt;
+    return subchannelSwitchStatus(source, rule);
+}
+
+QString subchannelMoreCaption()
+{
+    return QStringLiteral("…");
+}
+
+std::optional<QString> subchannelMoreToolTip(int firstSource, int lastSource, const LocaleRule &rule)
+{
+    const QString numbers = firstSource == lastSource
+                                ? decimal(firstSource + 1)
+                                : decimal(firstSource + 1) + QLatin1Char('-') + decimal(lastSource + 1);
+    return rule.apply(QStringLiteral("选频") + numbers);
+}
+
 std::optional<QString> realClockText(qint64 positionMs)
 {
     const qint64 pos = std::max<qint64>(positionMs, 0);

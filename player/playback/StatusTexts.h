@@ -59,6 +59,19 @@ std::optional<QString> rateStatus(int bitsPerSecond, const LocaleRule &rule);
 // The box shown when a presentation of the "r" player ends; set on every locale.
 QString thanksMessage(const LocaleRule &rule);
 
+// --- Sources raced side by side --------------------------------------------
+
+// While a channel's sources are raced the status line says
+// searchingStatus(). When the winner starts: "切换到选频N收看" (N from 1, any
+// source, as subchannelSwitchStatus) for a source other than the first;
+// nothing for the first, whose start needs no word.
+std::optional<QString> raceWinnerStatus(int source, const LocaleRule &rule);
+// The last button of a row of more than 16 sources, which shows the next
+// page of them: "…", and its tooltip naming that page's sources ("选频16-20",
+// sources from 0 in, numbers from 1 out).
+QString subchannelMoreCaption();
+std::optional<QString> subchannelMoreToolTip(int firstSource, int lastSource, const LocaleRule &rule);
+
 // --- Clock and progress bar -----------------------------------------------
 
 // The clock of the "r" player for a position in milliseconds: "00:59",

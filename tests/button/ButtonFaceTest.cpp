@@ -2,6 +2,7 @@
 // states, the icon and its shadow at their offsets, caption placement, and
 // the face a real button shows under real pointer events.
 #include <quorvel/OleColor.h>
+#include <quorvel/PropertyBag.h>
 
 #include "ButtonFace.h"
 #include "ButtonTestSupport.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
 
 #include <limits>
 
@@ -334,6 +339,93 @@ TEST(ButtonFace, RealButtonShowsItsStatesUnderRealEvents)
     // A system colour follows the palette.
     b->setBackColor(0x8000000F);
     EXPECT_EQ(pixel(5, 5), fromQColor(b->palette().color(QPalette::Button)));
+}
+
+// A marked button: a stroke over the whole face from the lower left corner
+// to the upper right one, in every style and state, and the rest of the
+// face as it was. Every pixel the mark changed is the mark's colour and
+// lies on the stroke; every column and row the stroke crosses has one.
+TEST(ButtonFace, AMarkAcrossTheWholeFace)
+{
+    const QColor markColor(210, 30, 30);
+    struct Case
+    {
+        const char *what;
+        int appearance;
+        QSize size;
+        bool hover;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"a sub-channel button", btXP, {24, 20}, false, true},
+        {"under the pointer", btXP, {24, 20}, true, true},
+        {"wide, raised edge", bt3D, {60, 18}, false, true},
+        {"tall, XP plus", btXPplus, {18, 40}, true, true},
+        {"disabled label", btLabel, {30, 30}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HostWindow win;
+        DravoButton *b = win.button;
+        b->setBackColor(kBack);
+        b->setEdgeColor(kEdge);
+        b->setHoverColor(kHover);
+        b->setMouseDownColor(kDown);
+        b->setAppearance(AppearenceStyleConsts(c.appearance));
+        b->setCaption(QStringLiteral("7"));
+        b->setGeometry(20, 20, c.size.width(), c.size.height());
+        b->setEnabled(c.enabled);
+        win.moveTo(c.hover ? QPoint(25, 25) : HostWindow::outside);
+        ASSERT_EQ(b->hoverState(), c.hover && c.enabled);
+
+        int changes = 0;
+        QObject::connect(b, &DravoButton::propertyChanged, [&] { ++changes; });
+        const QImage plain = b->grab().toImage();
+        EXPECT_FALSE(b->Marked());
+        b->setMarked(true);
+        EXPECT_TRUE(b->Marked());
+        const QImage marked = b->grab().toImage();
+
+        // The ideal stroke, two pixels in from the edges.
+        const QPointF from(2, c.size.height() - 3);
+        const QPointF to(c.size.width() - 3, 2);
+        const auto distance = [&](QPointF p) {
+            const QPointF d = to - from;
+            const double t = std::clamp(QPointF::dotProduct(p - from, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+            const QPointF q = from + t * d - p;
+            return std::hypot(q.x(), q.y());
+        };
+        QSet<int> columns;
+        QSet<int> rows;
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                if (marked.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                EXPECT_EQ(marked.pixelColor(x, y), markColor) << x << "," << y;
+                // Within half the pen's width of the ideal stroke, give or
+                // take half a pixel's diagonal.
+                EXPECT_LE(distance(QPointF(x, y)), 1.0 + M_SQRT1_2) << x << "," << y;
+                if (marked.pixelColor(x, y) == markColor) {
+                    columns << x;
+                    rows << y;
+                }
+            }
+        }
+        for (int x = 3; x < c.size.width() - 3; ++x)
+            EXPECT_TRUE(columns.contains(x)) << "column " << x;
+        for (int y = 3; y < c.size.height() - 3; ++y)
+            EXPECT_TRUE(rows.contains(y)) << "row " << y;
+
+        // Unmarked again, the face is as it was; nothing of it is the
+        // control's design to save.
+        b->setMarked(false);
+        EXPECT_EQ(b->grab().toImage(), plain);
+        EXPECT_EQ(changes, 0);
+        b->setMarked(true);
+        MemoryPropertyBag bag;
+        ASSERT_EQ(b->WriteProperties(bag), ControlError::None);
+        EXPECT_FALSE(bag.contains(QStringLiteral("Marked")));
+    }
 }
 
 } // namespace

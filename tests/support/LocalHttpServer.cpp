@@ -66,6 +66,7 @@ void LocalHttpServer::read(QTcpSocket *socket)
     if (buffer.indexOf("\r\n\r\n") < 0)
         return;
     const QString line = QString::fromLatin1(buffer.left(buffer.indexOf("\r\n")));
+    m_requestHeads << QString::fromLatin1(buffer.left(buffer.indexOf("\r\n\r\n")));
     buffer.clear();
     m_requestLines << line;
     const QString path = line.section(u' ', 1, 1).section(u'?', 0, 0);
@@ -84,6 +85,11 @@ void LocalHttpServer::answer(QTcpSocket *socket, const HttpAnswer &a)
 {
     if (a.kind == HttpAnswer::Kind::Never)
         return;
+    if (a.kind == HttpAnswer::Kind::Raw) {
+        socket->write(a.body);
+        socket->disconnectFromHost();
+        return;
+    }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status < 400 ? " OK" : " Error") + "\r\n";
     head += "Content-Type: " + a.contentType + "\r\n";

@@ -22,6 +22,7 @@ struct HttpAnswer
         Never,    // reads the request and says nothing
         BreakOff, // headers with the full length, part of the body, then closes
         Stall,    // headers with the full length, part of the body, then silence
+        Raw,      // the body alone, no status line or headers, then the connection closes
     };
     Kind kind = Kind::Whole;
     int status = 200;
@@ -62,6 +63,9 @@ public:
 
     // "GET /path?query HTTP/1.1", in arrival order.
     const QStringList &requestLines() const { return m_requestLines; }
+    // Each request's whole head (request line and header lines, CRLF
+    // separated), in arrival order.
+    const QStringList &requestHeads() const { return m_requestHeads; }
     int requestsFor(const QString &path) const;
     int openConnections() const { return m_open; }
 
@@ -74,6 +78,7 @@ private:
     QHash<QString, QList<HttpAnswer>> m_answers;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QStringList m_requestLines;
+    QStringList m_requestHeads;
     int m_open = 0;
 };
 

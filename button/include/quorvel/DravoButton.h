@@ -168,6 +168,14 @@ public:
     // The access key taken from the caption (lower case, empty for none).
     QString accessKey() const;
 
+    // A mark across the face, for a host whose button stands for something
+    // found unavailable (a stream source found dead) and that stays usable:
+    // a red stroke from the lower left corner to the upper right one, drawn
+    // over the face in every style and state. Run-time state, not part of
+    // the control's design: it is not saved and raises no propertyChanged.
+    bool Marked() const;
+    void setMarked(bool marked);
+
     // Pointer and focus state, for hosts that draw around the button and for tests.
     bool hoverState() const;
     int pressedButton() const;
