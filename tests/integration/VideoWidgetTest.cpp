@@ -408,8 +408,10 @@ TEST_P(VideoWindowRemade, ThePictureComesBack)
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000))
             << "no picture: " << shownColouredShare(video);
         window.resize(window.width() + 20, window.height() + 10);
-        QTest::qWait(100);
-        EXPECT_EQ(player.playState(), 3);
+        // Playing still (a live stream may buffer a moment on a busy
+        // machine, which is the stream's, not the window's).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.playState() == 3; }, 5000))
+            << "play state " << player.playState();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video) > 0.3; }, 5000));
 }

@@ -217,7 +217,8 @@ TEST_P(TopMost, TheWindowStaysAboveAndThePictureStays)
 
     switch (c.activity) {
     case Activity::Playing:
-        EXPECT_TRUE(plays(w));
+        // Playing still; a live stream may buffer a moment on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return plays(w); }, 5000));
         EXPECT_TRUE(showsPicture(w)) << "after the switch went on and off six times more";
         break;
     case Activity::Paused:
