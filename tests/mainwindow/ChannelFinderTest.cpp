@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +298,14 @@ TEST(ChannelFinder, FavouritesFromTheChannelMenuInTheStrip)
         add->trigger();
         f.finder->channelMenu().menu().close();
     };
+    // A right click on a channel button opens its menu.
+    QWidget *button500 = f.screen->ChangeChannel(500);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, button500->rect().center(),
+                                 button500->mapToGlobal(button500->rect().center()));
+    QCoreApplication::sendEvent(button500, &rightClick);
+    EXPECT_TRUE(f.finder->channelMenu().menu().isVisible());
+    EXPECT_NE(f.menuAction(QStringLiteral("加入收藏")), nullptr);
+    f.finder->channelMenu().menu().close();
     for (int k : {500, 3, 700})
         addByMenu(k);
     EXPECT_EQ(f.finder->favourites().channels(), (std::vector<int>{500, 3, 700}));
