@@ -81,6 +81,13 @@ void ChannelFilterField::apply()
     frame.morechannelTop = m_window.listHeader(); // laid out from the list's top
     const ShownLayout layout = layoutShownChannels(m_catalogue.catalogue().channels(), m_shown, frame);
 
+    // The buttons change while the list is hidden: the list is repainted
+    // once as a whole, not region by region for each of up to 1000 opaque
+    // buttons shown or hidden.
+    QWidget *list = m_window.controls().morechannel;
+    const bool listShown = !list->isHidden();
+    if (listShown)
+        list->hide();
     std::vector<bool> keep(std::size_t(count) + 1, false);
     for (const ChannelButtonEntry &entry : layout.buttons) {
         quorvel::DravoButton *button = m_window.ChangeChannel(entry.index);
@@ -98,6 +105,8 @@ void ChannelFilterField::apply()
         if (!keep[std::size_t(k)] && !button->isHidden())
             button->hide();
     }
+    if (listShown)
+        list->show();
     LayoutModel m = m_window.layout();
     m.morechannel.rect.Height = layout.listHeight;
     pointer::ScrollBar bar = scrollBarOf(m);
