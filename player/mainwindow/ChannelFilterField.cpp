@@ -141,8 +141,22 @@ bool ChannelFilterField::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_field)
         return false;
     const bool override = event->type() == QEvent::ShortcutOverride;
-    if ((override || event->type() == QEvent::KeyPress)
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (!override && event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        // Not the channel steps while the user types: Down goes on to the
+        // first button listed, Up stays.
+        if (override) {
+            event->accept();
+            return true;
+        }
+        if (key == Qt::Key_Down && !m_shown.empty())
+            if (QWidget *first = m_window.ChangeChannel(m_shown.front()))
+                first->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
         // Esc belongs to the field while it has the focus.
         if (override) {
             event->accept();

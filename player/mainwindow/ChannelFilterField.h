@@ -19,7 +19,8 @@ class TVscreen;
 // match first, laid out as the whole list is; the others are hidden.
 // Ctrl+F or "/" puts the cursor in it (expanding the panel when the list is
 // hidden); Enter starts the first channel shown through the channel
-// command, Esc clears the field (and, empty, leaves it). It follows the
+// command, Esc clears the field (and, empty, leaves it), Down goes on to
+// the first button listed. It follows the
 // channels the window shows: a new list is filtered by the text standing.
 // Lives as a child of the window.
 class ChannelFilterField final : public QObject

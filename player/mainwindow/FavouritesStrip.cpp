@@ -38,7 +38,16 @@ FavouritesStrip::FavouritesStrip(TVscreen &window, SettingsStore &settings, cons
       m_favourites(readFavouriteChannels(settings))
 {
     connect(&catalogue, &CatalogueService::changed, this, &FavouritesStrip::placeAndShow);
+    window.controls().LoveChannelGroup->installEventFilter(this);
     placeAndShow();
+}
+
+void FavouritesStrip::fitToStrip()
+{
+    // A button the strip cuts off is not shown at all.
+    const int width = m_window.controls().LoveChannelGroup->width();
+    for (quorvel::DravoButton *button : m_buttons)
+        button->setVisible(button->geometry().right() < width);
 }
 
 void FavouritesStrip::placeAndShow()
@@ -135,6 +144,7 @@ void FavouritesStrip::rebuild()
         button->show();
         m_buttons.push_back(button);
     }
+    fitToStrip();
 }
 
 int FavouritesStrip::dropPlace(int x) const
@@ -149,6 +159,11 @@ int FavouritesStrip::dropPlace(int x) const
 
 bool FavouritesStrip::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window.controls().LoveChannelGroup) {
+        if (event->type() == QEvent::Resize)
+            fitToStrip();
+        return false;
+    }
     const auto at = std::find(m_buttons.begin(), m_buttons.end(), watched);
     if (at == m_buttons.end())
         return false;

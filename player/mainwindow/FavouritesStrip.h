@@ -19,7 +19,7 @@ class TVscreen;
 
 // The favourites in the "+" strip (LoveChannelGroup) of the main window:
 // a small button per favourite the list holds, in the user's order, right
-// of the "+"; a click starts the channel as its list button does, a drag
+// of the "+", as many as the strip holds whole; a click starts the channel as its list button does, a drag
 // along the strip moves it, its menu takes it out. Kept in the settings
 // store by channel identity, so a list update or a playlist refresh that
 // numbers the channels anew keeps them. Lives as a child of the window.
@@ -47,6 +47,7 @@ protected:
 private:
     void placeAndShow();
     void rebuild();
+    void fitToStrip();
     void save();
     // The place on the strip a button dropped at x (the strip's pixels)
     // takes.

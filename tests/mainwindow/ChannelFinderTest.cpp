@@ -271,6 +271,17 @@ TEST(ChannelFinder, KeysTypedInTheFieldAreText)
     EXPECT_FALSE(f.TVPlayer.muted);
     QTest::qWait(1700); // past the typed-number pause
     EXPECT_EQ(f.playing(), 9);
+    // Up and Down do not step the channel from the field; Down goes on to
+    // the first button listed.
+    f.field().clear();
+    f.type(QStringLiteral("hnws"));
+    f.key(Qt::Key_Up);
+    EXPECT_TRUE(f.field().hasFocus());
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f.screen->ChangeChannel(120));
+    EXPECT_EQ(f.playing(), 9);
+    f.key(Qt::Key_Slash);
+    f.field().clear();
     // Out of the field Backspace goes back, as before.
     f.key(Qt::Key_Escape);
     f.key(Qt::Key_Escape);
@@ -340,6 +351,28 @@ TEST(ChannelFinder, FavouritesFromTheChannelMenuInTheStrip)
     ASSERT_TRUE(waitUntil([&] { return f.finder->favourites().channels() == std::vector<int>{3, 700, 500}; }))
         << f.finder->favourites().channels().size();
     EXPECT_EQ(f.playing(), 3);
+
+    // More than the strip holds: those it would cut off are not shown, and
+    // come back when the window widens.
+    for (int k = 101; k <= 112; ++k)
+        f.finder->favourites().add(k);
+    const QWidget *strip = f.screen->controls().LoveChannelGroup;
+    const auto &all = f.finder->favourites().buttons();
+    ASSERT_EQ(all.size(), 15u);
+    const auto shownCount = [&] {
+        return std::count_if(all.begin(), all.end(), [&](const QWidget *b) {
+            EXPECT_TRUE(b->isHidden() || b->geometry().right() < strip->width());
+            return !b->isHidden();
+        });
+    };
+    const auto narrow = shownCount();
+    EXPECT_GT(narrow, 3);
+    EXPECT_LT(narrow, 15);
+    f.screen->commands().run(Commands::Id::PanelSwitch);
+    f.screen->resize(f.screen->width() + 600, f.screen->height());
+    ASSERT_TRUE(waitUntil([&] { return shownCount() > narrow; }));
+    for (int k = 101; k <= 112; ++k)
+        f.finder->favourites().remove(k);
 
     // Kept for the next run, in that order.
     FinderFixture next(LocaleChinesePrc, f.keptSettings());
