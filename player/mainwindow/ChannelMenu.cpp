@@ -38,9 +38,17 @@ ChannelMenu::ChannelMenu(TVscreen &window, const CatalogueService &catalogue, Fa
 
 ChannelMenu::~ChannelMenu() = default;
 
-void ChannelMenu::openFor(int k, const QPoint &globalPos)
+void ChannelMenu::clearMenu()
 {
     m_menu->clear();
+    // clear() leaves the submenus it made as children of the menu.
+    for (QMenu *submenu : m_menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        submenu->deleteLater();
+}
+
+void ChannelMenu::openFor(int k, const QPoint &globalPos)
+{
+    clearMenu();
     const FinderTexts texts = finderTexts(m_rule);
     if (m_favourites.isFavourite(k))
         m_menu->addAction(texts.removeFavourite, this, [this, k] { m_favourites.remove(k); });
@@ -53,7 +61,7 @@ void ChannelMenu::openFor(int k, const QPoint &globalPos)
 
 void ChannelMenu::openRecent(const QPoint &globalPos)
 {
-    m_menu->clear();
+    clearMenu();
     addRecent(*m_menu);
     m_menu->popup(globalPos);
 }

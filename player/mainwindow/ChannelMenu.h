@@ -42,6 +42,7 @@ protected:
 
 private:
     void addRecent(QMenu &menu);
+    void clearMenu();
 
     TVscreen &m_window;
     const CatalogueService &m_catalogue;
