@@ -88,8 +88,9 @@ QString keysHelp()
                           "  Up, Page Up         The channel before (wraps to the last)\n"
                           "  Down, Page Down     The channel after (wraps to the first)\n"
                           "  0-9                 The channel of that number, typed within 1.5 s\n"
-                          "  Backspace           The channel watched before this one\n"
+                          "  Backspace           The channel watched before this one (after a restart: the last one)\n"
                           "  +, -                Volume up or down by 5\n"
+                          "  Ctrl+F, /           Find a channel: name, pinyin or number (Enter plays, Esc clears)\n"
                           "  Ctrl+O              Open a file or URL\n"
                           "  Ctrl+Q              Quit\n");
 }

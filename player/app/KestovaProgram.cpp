@@ -8,6 +8,8 @@
 #include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
+#include "mainwindow/ChannelFinder.h"
+#include "mainwindow/ChannelMemory.h"
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
@@ -20,6 +22,7 @@
 #include "platform/MessageBoxQuestion.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -42,7 +45,8 @@ constexpr int IconLatestMs = 400;
 } // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
-    : m_localeRule(LocaleRule::fromSystem())
+    // The user's language choice, else the system's rule.
+    : m_localeRule(effectiveLocaleRule(LocaleRule::fromSystem(), readInterfaceLanguage(QtSettingsStore())))
     , m_catalogue(programDirectory, userDataDirectory(), m_localeRule)
     , m_settings(std::make_unique<QtSettingsStore>())
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
@@ -106,6 +110,7 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_pointerWidgets = new TVscreenPointer(*m_window, m_pointer, m_localeRule);
     m_channels = new ChannelNavigator(m_catalogue, *m_session, m_window->commands(), m_window.get());
     new KeyboardShortcuts(*m_window, m_window->commands(), *m_channels, *m_session);
+    m_finder = new ChannelFinder(*m_window, m_catalogue, *m_channels, m_localeRule, &m_playback->menu().menu());
     // The open-media dialog is loaded hidden with the window.
     m_openFile = std::make_unique<OpenFile>(m_playback->playback().openMedia(), *m_fileDialogs, m_localeRule);
     m_window->setOpenFileDialog(m_openFile.get());
@@ -183,6 +188,10 @@ void KestovaProgram::startAfterFirstPaint()
     QObject::connect(m_mpvPreload.get(), &MpvLibraryPreload::finished, m_window.get(),
                      [this](bool loaded) { m_startupTrace.mark(loaded ? "libmpv loaded" : "libmpv not loaded"); });
     m_mpvPreload->start();
+
+    // The kept sound and the last channel, when the user chose them; inputs
+    // handed over start after it and win.
+    m_finder->memory().restoreAtStart();
 
     // The start-up's handler has long returned; the media controls see
     // what the inputs start.

@@ -14,6 +14,7 @@
 
 namespace kestova {
 
+class ChannelFinder;
 class ChannelNavigator;
 class DesktopIntegration;
 class ExternalOpen;
@@ -95,6 +96,7 @@ private:
     TVscreenPlayback *m_playback = nullptr;     // a child of m_window
     TVscreenOnline *m_online = nullptr;         // a child of m_window
     ChannelNavigator *m_channels = nullptr;     // a child of m_window
+    ChannelFinder *m_finder = nullptr;          // a child of m_window
     TVscreenPointer *m_pointerWidgets = nullptr; // a child of m_window
     DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
     // After the window: the dialog goes first, it starts the window's players.

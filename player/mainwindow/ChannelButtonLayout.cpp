@@ -1,5 +1,7 @@
 #include "mainwindow/ChannelButtonLayout.h"
 
+#include "catalogue/ChannelDisplayName.h"
+
 namespace kestova {
 
 namespace {
@@ -37,8 +39,9 @@ CatalogueLayout layoutChannelButtons(const std::vector<Channel> &channels, const
         }
         entry.geometry.Height = frame.templateButton.Height;
 
-        // Chinese systems show the name, others the channel number.
-        entry.caption = channelCaption(channel, rule);
+        // Chinese systems show the name, others the channel number; the
+        // list's word breaks between narrow characters show as narrow spaces.
+        entry.caption = channelDisplayName(channelCaption(channel, rule));
         entry.toolTip = QStringLiteral("No.") + QString::number(entry.index);
         if (rule.isChinese())
             entry.toolTip += QLatin1Char(' ') + entry.caption;

@@ -40,8 +40,16 @@ void ChannelNavigator::onChannelChanged()
     const Channel &channel = m_session.channel();
     if (!channel.listed() || channel.number < 1 || channel.number == m_current)
         return;
-    m_previous = m_current;
+    // The first start of a run keeps the channel remembered from the last.
+    if (m_current > 0)
+        m_previous = m_current;
     m_current = channel.number;
+}
+
+void ChannelNavigator::rememberPrevious(int k)
+{
+    if (m_current == 0 && k > 0)
+        m_previous = k;
 }
 
 } // namespace kestova

@@ -29,6 +29,9 @@ public:
     // False when there is no such channel.
     bool step(int step);
     bool back();
+    // The channel watched last in an earlier run: Back returns to it until
+    // a channel is started in this one.
+    void rememberPrevious(int k);
 
 private:
     void onChannelChanged();

@@ -46,8 +46,10 @@ public:
         FailOver,   // a failed source hands over to the channel's next one
         Reconnect,  // a live stream that broke off is opened again
         Statistics, // the statistics hit of a channel start
+        PlayLastAtStart, // the channel watched last starts with the program
+        KeepSound,       // volume and mute are kept between runs
     };
-    static constexpr std::size_t ToggleCount = std::size_t(Toggle::Statistics) + 1;
+    static constexpr std::size_t ToggleCount = std::size_t(Toggle::KeepSound) + 1;
 
     // owner: the object that carries the command out.
     void bind(Id id, QObject *owner, std::function<void()> action);

@@ -10,9 +10,12 @@ PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule)
 {
     if (!rule.isChinese())
         return {QStringLiteral("Switch to a backup source automatically"),
-                QStringLiteral("Reconnect automatically"), QStringLiteral("Send viewing statistics")};
+                QStringLiteral("Reconnect automatically"), QStringLiteral("Send viewing statistics"),
+                QStringLiteral("Play the last channel at start-up"),
+                QStringLiteral("Keep volume and mute between runs")};
     return {rule.convert(QStringLiteral("自动切换备用源")), rule.convert(QStringLiteral("断线自动重连")),
-            rule.convert(QStringLiteral("发送收视统计"))};
+            rule.convert(QStringLiteral("发送收视统计")), rule.convert(QStringLiteral("启动时播放上次的频道")),
+            rule.convert(QStringLiteral("保持音量和静音"))};
 }
 
 PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands, const LocaleRule &rule,
@@ -34,6 +37,9 @@ PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands
     m_reconnect = add(texts.reconnect, Commands::Toggle::Reconnect);
     m_menu->addSeparator();
     m_statistics = add(texts.statistics, Commands::Toggle::Statistics);
+    m_menu->addSeparator();
+    m_playLastAtStart = add(texts.playLastAtStart, Commands::Toggle::PlayLastAtStart);
+    m_keepSound = add(texts.keepSound, Commands::Toggle::KeepSound);
     // A key or another control may have turned a choice over meanwhile.
     connect(m_menu.get(), &QMenu::aboutToShow, this, &PlaybackMenu::showStates);
     showStates();
@@ -50,6 +56,8 @@ void PlaybackMenu::showStates()
     m_failOver->setChecked(m_commands.isOn(Commands::Toggle::FailOver));
     m_reconnect->setChecked(m_commands.isOn(Commands::Toggle::Reconnect));
     m_statistics->setChecked(m_commands.isOn(Commands::Toggle::Statistics));
+    m_playLastAtStart->setChecked(m_commands.isOn(Commands::Toggle::PlayLastAtStart));
+    m_keepSound->setChecked(m_commands.isOn(Commands::Toggle::KeepSound));
 }
 
 bool PlaybackMenu::eventFilter(QObject *watched, QEvent *event)

@@ -19,11 +19,13 @@ namespace kestova {
 struct PlaybackMenuTexts
 {
     QString failOver, reconnect, statistics;
+    QString playLastAtStart, keepSound;
 };
 PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule);
 
-// The menu a right click on the video area opens: fail-over, reconnect and
-// the statistics hit, each a checkable entry over its toggle command. The
+// The menu a right click on the video area opens: fail-over, reconnect,
+// the statistics hit, playing the last channel at start-up and keeping the
+// sound between runs, each a checkable entry over its toggle command. The
 // entries show the commands' state each time the menu opens; choosing one
 // runs its command, which keeps the choice (playback takes it at once and
 // the settings store keeps it for the next start).
@@ -41,6 +43,8 @@ public:
     QAction *failOverAction() const { return m_failOver; }
     QAction *reconnectAction() const { return m_reconnect; }
     QAction *statisticsAction() const { return m_statistics; }
+    QAction *playLastAtStartAction() const { return m_playLastAtStart; }
+    QAction *keepSoundAction() const { return m_keepSound; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +58,8 @@ private:
     QAction *m_failOver = nullptr;
     QAction *m_reconnect = nullptr;
     QAction *m_statistics = nullptr;
+    QAction *m_playLastAtStart = nullptr;
+    QAction *m_keepSound = nullptr;
 };
 
 } // namespace kestova

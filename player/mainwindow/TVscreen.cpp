@@ -5,6 +5,7 @@
 #include "playback/PlaybackSession.h"
 #include "mainwindow/DroppedInputs.h"
 #include "mainwindow/OpenDialogPlacement.h"
+#include "widgets/ElidedName.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
 #include "widgets/Skin.h"
@@ -563,7 +564,7 @@ CatalogueFrame TVscreen::catalogueFrame() const
 {
     CatalogueFrame frame;
     frame.templateButton = design::ChannelTemplate;
-    frame.morechannelTop = m_geometry.morechannel.rect.Top;
+    frame.morechannelTop = m_geometry.morechannel.rect.Top + m_listHeader;
     frame.morechannelHeight = m_geometry.morechannel.rect.Height;
     return frame;
 }
@@ -586,8 +587,11 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
         auto *button = new quorvel::DravoButton(m_ui.morechannel);
         skin::styleButton(*button, skin::ButtonRole::Channel);
         button->setGeometry(edgesToPixels(entry.geometry));
-        // The button shows its tooltip as plain text itself.
-        button->setCaption(literalCaption(entry.caption));
+        // A name too long for its button is shortened with "…" (the caption's
+        // box is 3 pixels in from each side); the tooltip has it whole, and
+        // the button shows its tooltip as plain text itself.
+        const int captionWidth = button->width() - 6;
+        button->setCaption(literalCaption(elideName(entry.caption, QFontMetrics(button->Font()), captionWidth)));
         button->setToolTip(entry.toolTip);
         button->show();
         const int k = entry.index;
@@ -600,6 +604,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
     m.morechannel.rect.Top = 0;
     m.Picture5.rect.Top = 0;
     setLayout(m);
+    Q_EMIT channelButtonsBuilt();
 }
 
 quorvel::DravoButton *TVscreen::ChangeChannel(int k) const

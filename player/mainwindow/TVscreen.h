@@ -82,6 +82,10 @@ public:
     void buildChannelButtons(const CatalogueLayout &layout);
     // Unloads ChangeChannel(1..n).
     void removeChannelButtons();
+    // A band of that many twips at the top of the list's viewport that the
+    // buttons start under (the channel filter's field stands there).
+    void setListHeader(float twips) { m_listHeader = twips; }
+    float listHeader() const { return m_listHeader; }
     int channelCount() const { return int(m_channels.size()); }
     // 0 is the hidden design template; 1..channelCount() the channels.
     quorvel::DravoButton *ChangeChannel(int k) const;
@@ -138,6 +142,8 @@ Q_SIGNALS:
     void unloaded();
     // Files or URLs were dropped on the window (local files as paths).
     void inputsDropped(const QStringList &inputs);
+    // The channel buttons were made anew (the catalogue changed).
+    void channelButtonsBuilt();
 
 protected:
     bool event(QEvent *event) override;
@@ -212,6 +218,7 @@ private:
     bool m_exiting = false;
 
     std::vector<quorvel::DravoButton *> m_channels; // ChangeChannel(1..n), owned by morechannel
+    float m_listHeader = 0;
     std::array<std::optional<uint>, 16> m_subchannelFace; // each sub-channel button's own face colour
     QPointer<const CatalogueService> m_catalogue;
     QMetaObject::Connection m_catalogueChanges;

@@ -1,5 +1,7 @@
 #include "mainwindow/TVscreenPointer.h"
 
+#include "mainwindow/ChannelListRules.h"
+
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/VolumeDisplay.h"
 #include "widgets/PictureBox.h"
@@ -126,23 +128,13 @@ float TVscreenPointer::picture3Width() const
 
 pointer::ScrollBar TVscreenPointer::scrollBar() const
 {
-    const LayoutModel m = m_window.layout();
-    pointer::ScrollBar bar;
-    bar.s1Height = m.s1.rect.Height;
-    bar.s3Top = m.s3.rect.Top;
-    bar.s3Height = m.s3.rect.Height;
-    bar.s4Height = m.s4.rect.Height;
-    bar.morechannelTop = m.morechannel.rect.Top;
-    bar.morechannelHeight = m.morechannel.rect.Height;
-    bar.picture5Height = m.Picture5.rect.Height;
-    return bar;
+    return scrollBarOf(m_window.layout());
 }
 
 void TVscreenPointer::setScrollBar(const pointer::ScrollBar &bar)
 {
     LayoutModel m = m_window.layout();
-    m.s3.rect.Top = bar.s3Top;
-    m.morechannel.rect.Top = bar.morechannelTop;
+    applyScrollBar(m, bar);
     m_window.setLayout(m);
 }
 

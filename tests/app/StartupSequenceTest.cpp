@@ -349,9 +349,12 @@ TEST_F(StartupSequence, ChannelsImportedByTheToolFollowTheListedOnes)
     Program program(dir.path());
     program.splash.runStartupSequence();
 
+    // The list keeps the word break as U+3000; the button shows a narrow
+    // space between the Latin words.
     const QString worldNews = QStringLiteral("World") + QChar(0x3000) + QStringLiteral("News");
-    EXPECT_EQ(program.captions(), QStringList({u8("本地台"), worldNews, u8("凤凰"), u8("远方")}));
-    EXPECT_EQ(program.window->ChangeChannel(2)->toolTip(), "No.2 " + worldNews);
+    EXPECT_EQ(program.catalogue.channel(2)->name, worldNews);
+    EXPECT_EQ(program.captions(), QStringList({u8("本地台"), "World News", u8("凤凰"), u8("远方")}));
+    EXPECT_EQ(program.window->ChangeChannel(2)->toolTip(), "No.2 World News");
     EXPECT_EQ(program.catalogue.catalogue().sources(2), QStringList({"http://127.0.0.1:9/w1", "rtsp://127.0.0.1:9/w2"}));
     EXPECT_EQ(program.catalogue.catalogue().ChannelFlags(3), QStringLiteral("r"));
 

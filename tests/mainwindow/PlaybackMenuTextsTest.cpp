@@ -15,17 +15,23 @@ TEST(PlaybackMenuTexts, FollowTheLocaleRuleWithEnglishElsewhere)
         PlaybackMenuTexts expected;
     };
     const Case cases[] = {
-        {LocaleChinesePrc, {"自动切换备用源", "断线自动重连", "发送收视统计"}},
-        {LocaleChineseTaiwan, {"<big5>自动切换备用源</big5>", "<big5>断线自动重连</big5>", "<big5>发送收视统计</big5>"}},
+        {LocaleChinesePrc, {"自动切换备用源", "断线自动重连", "发送收视统计", "启动时播放上次的频道", "保持音量和静音"}},
+        {LocaleChineseTaiwan,
+         {"<big5>自动切换备用源</big5>", "<big5>断线自动重连</big5>", "<big5>发送收视统计</big5>",
+          "<big5>启动时播放上次的频道</big5>", "<big5>保持音量和静音</big5>"}},
         {LocaleEnglishUs,
-         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics"}},
+         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics",
+          "Play the last channel at start-up", "Keep volume and mute between runs"}},
         {LocaleChineseHongKong,
-         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics"}},
+         {"Switch to a backup source automatically", "Reconnect automatically", "Send viewing statistics",
+          "Play the last channel at start-up", "Keep volume and mute between runs"}},
     };
     for (const Case &c : cases) {
         const PlaybackMenuTexts t = playbackMenuTexts(LocaleRule{c.locale, mark});
         EXPECT_EQ(t.failOver, c.expected.failOver) << c.locale;
         EXPECT_EQ(t.reconnect, c.expected.reconnect) << c.locale;
         EXPECT_EQ(t.statistics, c.expected.statistics) << c.locale;
+        EXPECT_EQ(t.playLastAtStart, c.expected.playLastAtStart) << c.locale;
+        EXPECT_EQ(t.keepSound, c.expected.keepSound) << c.locale;
     }
 }

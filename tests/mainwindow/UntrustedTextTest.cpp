@@ -11,6 +11,7 @@
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/PointerState.h"
 #include "mainwindow/TVscreenPlayback.h"
+#include "widgets/ElidedName.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/PlainTextWidgets.h"
 #include "platform/StatisticsRequest.h"
@@ -150,8 +151,10 @@ TEST_P(UntrustedNames, EveryPlaceShowsTheLiteralTextAndOpensNothing)
     quorvel::DravoButton *button = f.screen->ChangeChannel(1);
     ASSERT_NE(button, nullptr);
 
-    // The button: its caption marks no access key, its tooltip is the text.
-    EXPECT_EQ(button->Caption(), literalCaption(c.shown));
+    // The button: its caption (shortened to fit) marks no access key, its
+    // tooltip is the whole text.
+    EXPECT_EQ(button->Caption(),
+              literalCaption(elideName(c.shown, QFontMetrics(button->Font()), button->width() - 6)));
     EXPECT_TRUE(button->accessKey().isEmpty());
     QLabel *tip = shownToolTip(button);
     ASSERT_NE(tip, nullptr);
