@@ -4,6 +4,7 @@
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
+#include "guide/GuideService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
+#include "mainwindow/TVscreenGuide.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/DesktopIntegration.h"
@@ -21,11 +23,14 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsStore.h"
+#include "catalogue/SubscriptionStore.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace kestova {
@@ -134,6 +139,35 @@ void KestovaProgram::openInputs(const QStringList &inputs)
         m_externalOpen->open(inputs);
 }
 
+void KestovaProgram::startGuide()
+{
+    m_guideService = std::make_unique<GuideService>(*m_settings);
+    m_guide = new TVscreenGuide(*m_window, *m_guideService, m_catalogue, {*m_tvPlayer, *m_tvPlayer2}, m_localeRule,
+                                m_playback ? &m_playback->menu().menu() : nullptr);
+    // The user's addresses are read from the settings by the service; the
+    // subscriptions' follow once read, and again when the lists change.
+    m_guideService->start();
+    readSubscriptionGuideAddresses();
+    QObject::connect(&m_catalogue, &CatalogueService::changed, m_guideService.get(),
+                     [this] { readSubscriptionGuideAddresses(); });
+    m_startupTrace.mark("guide started");
+}
+
+void KestovaProgram::readSubscriptionGuideAddresses()
+{
+    // The answer goes through the application object, which outlives the
+    // global pool's tasks; the service may be gone by then.
+    QThreadPool::globalInstance()->start(
+        [service = QPointer<GuideService>(m_guideService.get()), folder = SubscriptionStore::defaultFolder()]() mutable {
+            SubscriptionStore store(folder);
+            store.load();
+            QMetaObject::invokeMethod(qApp, [service = std::move(service), addresses = store.guideAddresses()] {
+                if (service)
+                    service->setSubscriptionAddresses(addresses);
+            });
+        });
+}
+
 void KestovaProgram::playAsOpened(const QString &input)
 {
     // Through the dialog's own confirmation, so the desktop's controls learn
@@ -183,6 +217,8 @@ void KestovaProgram::startAfterFirstPaint()
     QObject::connect(m_mpvPreload.get(), &MpvLibraryPreload::finished, m_window.get(),
                      [this](bool loaded) { m_startupTrace.mark(loaded ? "libmpv loaded" : "libmpv not loaded"); });
     m_mpvPreload->start();
+
+    startGuide();
 
     // The start-up's handler has long returned; the media controls see
     // what the inputs start.

@@ -600,6 +600,7 @@ void TVscreen::buildChannelButtons(const CatalogueLayout &catalogue)
     m.morechannel.rect.Top = 0;
     m.Picture5.rect.Top = 0;
     setLayout(m);
+    Q_EMIT channelButtonsBuilt();
 }
 
 quorvel::DravoButton *TVscreen::ChangeChannel(int k) const

@@ -138,6 +138,8 @@ Q_SIGNALS:
     void unloaded();
     // Files or URLs were dropped on the window (local files as paths).
     void inputsDropped(const QStringList &inputs);
+    // ChangeChannel(1..n) were made anew.
+    void channelButtonsBuilt();
 
 protected:
     bool event(QEvent *event) override;
