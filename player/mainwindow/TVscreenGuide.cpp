@@ -123,9 +123,15 @@ bool TVscreenGuide::eventFilter(QObject *watched, QEvent *event)
     if (k < 1)
         return false;
     if (event->type() == QEvent::ContextMenu) {
-        QMenu menu;
-        connect(menu.addAction(guideMenuText(m_rule)), &QAction::triggered, this, [this, k] { showGuideWindow(k); });
-        menu.exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+        // Opened without a loop of its own: the buttons may be made anew
+        // while it shows.
+        if (!m_channelMenu) {
+            m_channelMenu = std::make_unique<QMenu>();
+            connect(m_channelMenu->addAction(guideMenuText(m_rule)), &QAction::triggered, this,
+                    [this] { showGuideWindow(m_channelMenuFor); });
+        }
+        m_channelMenuFor = k;
+        m_channelMenu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
     const QString text = channelToolTip(k);

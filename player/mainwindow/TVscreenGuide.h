@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QMenu;
 
 namespace kestova {
@@ -75,6 +77,8 @@ private:
     GuideClock m_clock;
     ChannelGuide m_guide;
     QPointer<ProgrammeGuideWindow> m_guideWindow;
+    std::unique_ptr<QMenu> m_channelMenu; // a channel button's right-click menu
+    int m_channelMenuFor = 0;             // ... and the channel it is for
     QString m_guideWindowChannel; // the name of the list's channel the window shows
     QTimer m_minute;              // the running programme changes at its own time
     bool m_startPending = false;  // a channel started and has not played yet

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -250,6 +251,20 @@ TEST(TVscreenGuide, TheGuideWindowShowsADayMarksWhatRunsAndStepsThroughTheKeptDa
         QTest::mouseClick(window->previousButton(), Qt::LeftButton);
     EXPECT_EQ(window->day(), QDate(2026, 12, 12));
     EXPECT_FALSE(window->previousButton()->isEnabled());
+
+    // A channel chosen in its button's menu.
+    QWidget *button = s.fixture.screen->ChangeChannel(2);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, button->rect().center(),
+                                button->mapToGlobal(button->rect().center()));
+    QApplication::sendEvent(button, &menuEvent);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 1);
+    popup->actions().first()->trigger();
+    popup->close();
+    EXPECT_EQ(window->windowTitle(), GuideScreen::u8("节目指南 - 湖南衛視"));
+    EXPECT_EQ(window->day(), QDate(2026, 12, 13)); // another channel starts on today
+    EXPECT_EQ(rows().size(), 2);
 
     // A chosen channel the guide does not list.
     s.guide->showGuideWindow(3);
