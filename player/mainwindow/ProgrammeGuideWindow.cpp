@@ -30,6 +30,10 @@ ProgrammeGuideWindow::ProgrammeGuideWindow(LocaleRule rule, GuideClock clock, QW
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
+    m_sources = new QLabel(this);
+    m_sources->setTextFormat(Qt::PlainText);
+    m_sources->setWordWrap(true);
+    m_sources->setForegroundRole(QPalette::PlaceholderText);
 
     auto *days = new QHBoxLayout;
     days->addWidget(m_previous);
@@ -38,6 +42,7 @@ ProgrammeGuideWindow::ProgrammeGuideWindow(LocaleRule rule, GuideClock clock, QW
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(days);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_sources);
 
     connect(m_previous, &QToolButton::clicked, this, &ProgrammeGuideWindow::showPreviousDay);
     connect(m_next, &QToolButton::clicked, this, &ProgrammeGuideWindow::showNextDay);
@@ -61,6 +66,14 @@ void ProgrammeGuideWindow::setChannel(const QString &channelName, std::shared_pt
     setPlainWindowTitle(*this, guideWindowTitle(channelName, m_rule));
     const QDate today = m_clock.now().toTimeZone(m_clock.zone).date();
     showDay(sameChannel && m_day.isValid() ? m_day : today);
+}
+
+void ProgrammeGuideWindow::setSourceLines(const QStringList &lines)
+{
+    QStringList shown;
+    for (const QString &line : lines)
+        shown << quorvel::displayText(line);
+    m_sources->setText(shown.join(QLatin1Char('\n')));
 }
 
 void ProgrammeGuideWindow::showDay(QDate day)

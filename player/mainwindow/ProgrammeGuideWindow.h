@@ -43,6 +43,11 @@ public:
                     const QString &guideChannelId, QDate firstDay, QDate lastDay);
     const QString &channelName() const { return m_channelName; }
 
+    // Where the guides come from and how each fared, one a line, under
+    // the programmes.
+    void setSourceLines(const QStringList &lines);
+    QLabel *sourcesLabel() const { return m_sources; }
+
     QDate day() const { return m_day; }
     void showDay(QDate day);
     void showPreviousDay() { showDay(m_day.addDays(-1)); }
@@ -72,6 +77,7 @@ private:
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
     QListWidget *m_list = nullptr;
+    QLabel *m_sources = nullptr;
 };
 
 } // namespace kestova

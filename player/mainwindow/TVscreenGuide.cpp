@@ -4,6 +4,7 @@
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
 #include "guide/GuideService.h"
+#include "guide/GuideSourceTexts.h"
 #include "guide/GuideTexts.h"
 #include "guide/XmltvTime.h"
 #include "mainwindow/TVscreen.h"
@@ -42,6 +43,10 @@ TVscreenGuide::TVscreenGuide(TVscreen &window, GuideService &service, const Cata
 {
     m_guide.setGuide(service.guide());
     connect(&service, &GuideService::guideChanged, this, &TVscreenGuide::guideChanged);
+    connect(&service, &GuideService::sourcesChanged, this, [this] {
+        if (m_guideWindow)
+            m_guideWindow->setSourceLines(guideSourceLines(m_service.sources(), m_rule, m_clock.zone));
+    });
     connect(&window, &TVscreen::channelButtonsBuilt, this, &TVscreenGuide::watchChannelButtons);
     watchChannelButtons();
 
@@ -207,6 +212,7 @@ void TVscreenGuide::showGuideWindow(int k)
     m_guideWindowChannel = channel ? channel->name : QString();
     m_guideWindow->setChannel(channel ? channel->displayName() : QString(), m_guide.guide(),
                               guideChannel ? guideChannel->id : QString(), first, last);
+    m_guideWindow->setSourceLines(guideSourceLines(m_service.sources(), m_rule, m_clock.zone));
     m_guideWindow->show();
     m_guideWindow->raise();
     m_guideWindow->activateWindow();

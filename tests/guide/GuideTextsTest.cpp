@@ -2,6 +2,7 @@
 // texts made one safe line, a day's rows and headings, and the look-up of a
 // catalogue channel's guide channel when a new guide arrives.
 #include "guide/ChannelGuide.h"
+#include "guide/GuideSourceTexts.h"
 #include "guide/GuideTexts.h"
 
 #include "GuideTestSupport.h"
@@ -154,4 +155,55 @@ TEST(ChannelGuide, ANewGuideIsMatchedAfresh)
     EXPECT_EQ(found.now->title, "午间新闻");
     guide.setGuide(nullptr);
     EXPECT_EQ(guide.channelOf(cctv), nullptr);
+}
+
+TEST(GuideTexts, EachSourceSaysWhatItBroughtOrWhyNot)
+{
+    const QDateTime fetched(QDate(2026, 12, 13), QTime(4, 0), QTimeZone(0));
+    GuideReadReport good;
+    good.channels = 2;
+    good.programmes = 340;
+    GuideReadReport broken;
+    broken.channels = 1;
+    broken.programmes = 20;
+    broken.error = {GuideReadError::Kind::NotXml, 812, 4, "unexpected end"};
+    const auto source = [&](const char *address, bool fetching, const char *failure, bool read,
+                            const GuideReadReport &report) {
+        GuideSourceState s;
+        s.address = address;
+        s.fetching = fetching;
+        s.fetchFailure = failure;
+        s.read = read;
+        s.report = report;
+        if (read)
+            s.fetchedAt = fetched;
+        return s;
+    };
+    const struct
+    {
+        const char *name;
+        GuideSourceState state;
+        LocaleRule rule;
+        QString line;
+    } cases[] = {
+        {"being fetched", source("http://a.example/g.xml", true, "", true, good), Prc, "a.example：正在获取"},
+        {"read whole", source("http://a.example/g.xml", false, "", true, good), Prc,
+         "a.example：2 个频道，340 个节目，12-13 12:00 获取"},
+        {"a failed fetch keeps the cached guide", source("http://b.example/g.xml.gz", false, "the connection was closed", true, good),
+         Prc, "b.example：获取失败（the connection was closed）；2 个频道，340 个节目，12-13 12:00 获取"},
+        {"a guide broken off in the middle", source("https://c.example/g.xml", false, "", true, broken), Prc,
+         "c.example：第 812 行起无法读取（不是有效的 XML）；1 个频道，20 个节目，12-13 12:00 获取"},
+        {"the same elsewhere", source("https://c.example/g.xml", false, "", true, broken), English,
+         "c.example: unreadable from line 812 (not well-formed XML); 1 channels, 20 programmes, fetched 12-13 12:00"},
+        {"never fetched", source("http://d.example/g.xml", false, "Connection refused", false, {}), Prc,
+         "d.example：获取失败（Connection refused）"},
+        {"not yet", source("http://d.example/g.xml", false, "", false, {}), Prc, "d.example：尚未获取"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(guideSourceLines({c.state}, c.rule, beijing()), QStringList{c.line});
+    }
+    const QStringList none = guideSourceLines({}, Prc, beijing());
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_TRUE(none.first().startsWith("没有节目指南地址")) << none.first();
 }

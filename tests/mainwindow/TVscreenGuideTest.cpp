@@ -164,6 +164,13 @@ TEST(TVscreenGuide, AFetchOnDemandThatBreaksOffKeepsTheGuideShown)
     ASSERT_TRUE(waitUntil([&] { return s.server.requestsFor("/guide.xml.gz") > before && !s.service->busy(); }, 20000));
     EXPECT_FALSE(s.service->sources().value(0).fetchFailure.isEmpty());
     EXPECT_EQ(s.toolTipShown(1), GuideScreen::u8("No.1 CCTV 1\n正在播出 11:00 午间新闻\n接下来 12:30 今日说法"));
+    // The guide window says why, and what it still shows.
+    s.guide->showGuideWindow(1);
+    ASSERT_NE(s.guide->guideWindow(), nullptr);
+    const QString said = s.guide->guideWindow()->sourcesLabel()->text();
+    EXPECT_TRUE(said.startsWith(GuideScreen::u8("127.0.0.1：获取失败（"))) << said;
+    EXPECT_TRUE(said.contains(GuideScreen::u8("）；2 个频道，6 个节目，"))) << said;
+    EXPECT_EQ(s.guide->guideWindow()->list()->count(), 3);
 }
 
 TEST(TVscreenGuide, ThePlayingProgrammeFollowsTheTitleAndAStartInFullScreenIsToldOverThePicture)
