@@ -30,6 +30,7 @@ ProgrammeGuideWindow::ProgrammeGuideWindow(LocaleRule rule, GuideClock clock, QW
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(false);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_sources = new QLabel(this);
     m_sources->setTextFormat(Qt::PlainText);
     m_sources->setWordWrap(true);
@@ -122,8 +123,20 @@ void ProgrammeGuideWindow::fill()
             item->setForeground(palette().brush(QPalette::HighlightedText));
         }
     }
+    scrollToCurrent();
+}
+
+void ProgrammeGuideWindow::scrollToCurrent()
+{
     if (m_currentRow >= 0)
         m_list->scrollToItem(m_list->item(m_currentRow), QAbstractItemView::PositionAtCenter);
+}
+
+void ProgrammeGuideWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Laid out by now; the scroll made while hidden had no height to use.
+    QMetaObject::invokeMethod(this, [this] { scrollToCurrent(); }, Qt::QueuedConnection);
 }
 
 } // namespace kestova

@@ -61,8 +61,14 @@ public:
     // The row marked as running; -1 when none is.
     int currentRow() const { return m_currentRow; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fill();
+    // The running programme in the middle of the list, once the list has
+    // its size.
+    void scrollToCurrent();
 
     LocaleRule m_rule;
     GuideClock m_clock;
