@@ -113,28 +113,21 @@ std::vector<GuideDayRow> guideDayRows(std::span<const GuideProgramme> programmes
 
 QString guideDayHeading(QDate day, QDate today, const LocaleRule &rule)
 {
-    if (rule.isChinese()) {
+    const bool chinese = rule.isChinese();
+    QString heading;
+    if (chinese) {
         static const char16_t *const weekdays[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
-        QString heading = QString::number(day.month()) + QStringLiteral("月") + QString::number(day.day())
-                          + QStringLiteral("日 星期") + QString::fromUtf16(weekdays[day.dayOfWeek() - 1]);
-        const qint64 offset = today.daysTo(day);
-        if (offset == 0)
-            heading += QStringLiteral("（今天）");
-        else if (offset == -1)
-            heading += QStringLiteral("（昨天）");
-        else if (offset == 1)
-            heading += QStringLiteral("（明天）");
-        return rule.convert(heading);
+        heading = QString::number(day.month()) + QStringLiteral("月") + QString::number(day.day())
+                  + QStringLiteral("日 星期") + QString::fromUtf16(weekdays[day.dayOfWeek() - 1]);
+    } else {
+        heading = QLocale::c().toString(day, QStringLiteral("ddd d MMM"));
     }
-    QString heading = QLocale::c().toString(day, QStringLiteral("ddd d MMM"));
-    const qint64 offset = today.daysTo(day);
-    if (offset == 0)
-        heading += QStringLiteral(" (today)");
-    else if (offset == -1)
-        heading += QStringLiteral(" (yesterday)");
-    else if (offset == 1)
-        heading += QStringLiteral(" (tomorrow)");
-    return heading;
+    // Yesterday, today and tomorrow are named.
+    static const char16_t *const near[][2] = {{u"（昨天）", u" (yesterday)"}, {u"（今天）", u" (today)"},
+                                              {u"（明天）", u" (tomorrow)"}};
+    if (const qint64 offset = today.daysTo(day); offset >= -1 && offset <= 1)
+        heading += QString::fromUtf16(near[offset + 1][chinese ? 0 : 1]);
+    return chinese ? rule.convert(heading) : heading;
 }
 
 QString guideWindowTitle(const QString &channelName, const LocaleRule &rule)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,7 +88,18 @@ void ProgrammeGuideWindow::showDay(QDate day)
     fill();
 }
 
-void ProgrammeGuideWindow::fill()
+void ProgrammeGuideWindow::followClock()
+{
+    const int marked = m_currentRow;
+    const int scrolled = m_list->verticalScrollBar()->value();
+    fill(false);
+    if (m_currentRow == marked)
+        m_list->verticalScrollBar()->setValue(scrolled);
+    else
+        scrollToCurrent();
+}
+
+void ProgrammeGuideWindow::fill(bool scroll)
 {
     const QDateTime now = m_clock.now();
     m_heading->setText(guideDayHeading(m_day, now.toTimeZone(m_clock.zone).date(), m_rule));
@@ -123,7 +135,8 @@ void ProgrammeGuideWindow::fill()
             item->setForeground(palette().brush(QPalette::HighlightedText));
         }
     }
-    scrollToCurrent();
+    if (scroll)
+        scrollToCurrent();
 }
 
 void ProgrammeGuideWindow::scrollToCurrent()

@@ -52,6 +52,9 @@ public:
     void showDay(QDate day);
     void showPreviousDay() { showDay(m_day.addDays(-1)); }
     void showNextDay() { showDay(m_day.addDays(1)); }
+    // The clock moved on: the mark goes to the programme running now,
+    // the list left where the user scrolled it.
+    void followClock();
 
     // For tests and the pictures of the window.
     QListWidget *list() const { return m_list; }
@@ -65,7 +68,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void fill();
+    // The rows of the day shown; scrolled to the running one unless told
+    // to stay.
+    void fill(bool scroll = true);
     // The running programme in the middle of the list, once the list has
     // its size.
     void scrollToCurrent();

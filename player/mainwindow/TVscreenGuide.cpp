@@ -69,7 +69,7 @@ TVscreenGuide::TVscreenGuide(TVscreen &window, GuideService &service, const Cata
     connect(&m_minute, &QTimer::timeout, this, [this] {
         showTitle();
         if (m_guideWindow && m_guideWindow->isVisible())
-            m_guideWindow->showDay(m_guideWindow->day());
+            m_guideWindow->followClock();
     });
     m_minute.start();
 

@@ -70,7 +70,7 @@ struct GuideScreen
         options.zone = beijing();
         service = std::make_unique<GuideService>(fixture.settings, options);
         guide = new TVscreenGuide(*fixture.screen, *service, catalogue, {fixture.TVPlayer, fixture.TVPlayer2},
-                                  LocaleRule{LocaleChinesePrc, markBig5}, &menu, GuideClock{[] { return guideNow(); }, beijing()});
+                                  LocaleRule{LocaleChinesePrc, markBig5}, &menu, GuideClock{[this] { return now; }, beijing()});
     }
 
     // Starts the service and waits for the guide it reads.
@@ -110,6 +110,7 @@ struct GuideScreen
 
     static QString u8(const char *text) { return QString::fromUtf8(text); }
 
+    QDateTime now = guideNow(); // the window's clock
     OwnUserFolders folders;
     LocalHttpServer server;
     ScreenFixture fixture;
@@ -240,6 +241,14 @@ TEST(TVscreenGuide, TheGuideWindowShowsADayMarksWhatRunsAndStepsThroughTheKeptDa
                                    GuideScreen::u8("    23:30-00:30  晚间新闻")}));
     EXPECT_EQ(window->currentRow(), 0);
     EXPECT_TRUE(window->list()->item(0)->font().bold());
+    // The clock moves on to the next programme.
+    s.now = guideNow().addSecs(45 * 60);
+    window->followClock();
+    EXPECT_EQ(window->currentRow(), 1);
+    EXPECT_EQ(rows().value(1), GuideScreen::u8("▶ 12:30-13:00  今日说法 · 第12集"));
+    EXPECT_FALSE(window->list()->item(0)->font().bold());
+    s.now = guideNow();
+    window->followClock();
 
     // The next day holds the programme across midnight too.
     QTest::mouseClick(window->nextButton(), Qt::LeftButton);
