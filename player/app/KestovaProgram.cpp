@@ -144,9 +144,9 @@ void KestovaProgram::startGuide()
     m_guideService = std::make_unique<GuideService>(*m_settings);
     m_guide = new TVscreenGuide(*m_window, *m_guideService, m_catalogue, {*m_tvPlayer, *m_tvPlayer2}, m_localeRule,
                                 m_playback ? &m_playback->menu().menu() : nullptr);
-    // The user's addresses are read from the settings by the service; the
-    // subscriptions' follow once read, and again when the lists change.
-    m_guideService->start();
+    // The user's addresses are read from the settings by the service; it
+    // starts once the subscriptions' are read too (so what is cached is read
+    // once, with every address), and takes them again when the lists change.
     readSubscriptionGuideAddresses();
     QObject::connect(&m_catalogue, &CatalogueService::changed, m_guideService.get(),
                      [this] { readSubscriptionGuideAddresses(); });
@@ -162,8 +162,10 @@ void KestovaProgram::readSubscriptionGuideAddresses()
             SubscriptionStore store(folder);
             store.load();
             QMetaObject::invokeMethod(qApp, [service = std::move(service), addresses = store.guideAddresses()] {
-                if (service)
-                    service->setSubscriptionAddresses(addresses);
+                if (!service)
+                    return;
+                service->setSubscriptionAddresses(addresses);
+                service->start(); // nothing when started already
             });
         });
 }

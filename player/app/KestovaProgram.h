@@ -83,7 +83,7 @@ private:
     // background, and the window's part that shows them.
     void startGuide();
     // The guide addresses the subscriptions' playlists name, read off the
-    // UI thread and handed to the guide service.
+    // UI thread and handed to the guide service, which then starts.
     void readSubscriptionGuideAddresses();
     // The input in the dialog's text field, confirmed with its option.
     void playAsOpened(const QString &input);
