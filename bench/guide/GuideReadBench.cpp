@@ -4,13 +4,16 @@
 // contender runs as a new process, in interleaved rounds, and is measured
 // alike from outside: wall time, processor time (the child's rusage) and
 // peak resident memory (its VmHWM). Our process also reports its read
-// alone, what it kept and how long freeing the index takes.
+// alone, what it kept, how long freeing the index takes, and how long the
+// window's part takes on the UI thread with a new guide: every channel of a
+// catalogue of 1000 matched by its name, with its now and next.
 //
 //   guide_read_bench [--rounds R] [--megabytes M] [--keep DIR]
 //
 // The goals: under 1 s for 50 MB, and peak memory under 3 times the size of
 // the kept window (the bytes of the channels and programmes it keeps, as the
 // file holds them).
+#include "guide/ChannelGuide.h"
 #include "guide/GuideFile.h"
 
 #include "support/XmltvSample.h"
@@ -144,7 +147,23 @@ int readInChild(const QString &path, qint64 nowSecs)
     std::printf("read_s=%.4f\nprogrammes=%lld\nchannels=%d\nindex_bytes=%lld\ncomplete=%d\n", readS,
                 qint64(read->index.programmeCount()), read->report.channels, indexBytes,
                 read->report.complete() ? 1 : 0);
+    // What the window does on the UI thread with a new guide: each
+    // catalogue channel's guide channel found by its name (folded), and its
+    // now and next.
+    auto index = std::make_shared<const GuideIndex>(std::move(read->index));
+    std::vector<GuideChannelQuery> catalogue;
+    for (const GuideChannel &channel : index->channels())
+        catalogue.push_back({channel.displayNames.value(channel.displayNames.size() - 1).toLower() + " ", {}, {}});
     clock.restart();
+    ChannelGuide guide;
+    guide.setGuide(index);
+    int found = 0;
+    for (const GuideChannelQuery &query : catalogue)
+        found += guide.nowNext(query, nowSecs).now ? 1 : 0;
+    std::printf("match_s=%.4f\nmatched=%d\n", double(clock.nsecsElapsed()) / 1e9, found);
+    clock.restart();
+    guide.setGuide(nullptr);
+    index.reset();
     read.reset();
     std::printf("release_s=%.4f\n", double(clock.nsecsElapsed()) / 1e9);
     return 0;
@@ -152,8 +171,8 @@ int readInChild(const QString &path, qint64 nowSecs)
 
 struct Figures
 {
-    std::vector<double> wall, cpu, peak, read, release;
-    double indexBytes = 0, programmes = 0;
+    std::vector<double> wall, cpu, peak, read, release, match;
+    double indexBytes = 0, programmes = 0, matched = 0;
 };
 
 void printRow(const char *what, const Figures &ours, const Figures &anchor, double keptMiB, double baseMiB)
@@ -171,6 +190,9 @@ void printRow(const char *what, const Figures &ours, const Figures &anchor, doub
                 keptMiB, p, p / keptMiB, p / keptMiB < 3 ? "met" : "not met", ours.indexBytes / 1048576.0,
                 ours.programmes, baseMiB);
     std::printf("  freeing the index %.3f s\n", median(ours.release));
+    std::printf("  the window's part on the UI thread, once per new guide: 1000 channels matched by name with "
+                "now and next %.1f ms (%.0f found)   one frame at 60 Hz 16.7 ms   ratio %.2f\n",
+                median(ours.match) * 1000, ours.matched, median(ours.match) * 1000 / 16.7);
 }
 
 } // namespace
@@ -243,6 +265,8 @@ int main(int argc, char **argv)
         ours.peak.push_back(run.peakMiB);
         ours.read.push_back(valueOf(run.output, "read_s"));
         ours.release.push_back(valueOf(run.output, "release_s"));
+        ours.match.push_back(valueOf(run.output, "match_s"));
+        ours.matched = valueOf(run.output, "matched");
         ours.indexBytes = valueOf(run.output, "index_bytes");
         ours.programmes = valueOf(run.output, "programmes");
         if (!xmllint.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
+#include "guide/GuideService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/ChannelNavigator.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/NoteForm.h"
+#include "mainwindow/TVscreenGuide.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/DesktopIntegration.h"
@@ -24,11 +26,14 @@
 #include "platform/FileDialogs.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/SettingsStore.h"
+#include "catalogue/SubscriptionStore.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace kestova {
@@ -139,6 +144,37 @@ void KestovaProgram::openInputs(const QStringList &inputs)
         m_externalOpen->open(inputs);
 }
 
+void KestovaProgram::startGuide()
+{
+    m_guideService = std::make_unique<GuideService>(*m_settings);
+    m_guide = new TVscreenGuide(*m_window, *m_guideService, m_catalogue, {*m_tvPlayer, *m_tvPlayer2}, m_localeRule,
+                                m_playback ? &m_playback->menu().menu() : nullptr);
+    // The user's addresses are read from the settings by the service; it
+    // starts once the subscriptions' are read too (so what is cached is read
+    // once, with every address), and takes them again when the lists change.
+    readSubscriptionGuideAddresses();
+    QObject::connect(&m_catalogue, &CatalogueService::changed, m_guideService.get(),
+                     [this] { readSubscriptionGuideAddresses(); });
+    m_startupTrace.mark("guide started");
+}
+
+void KestovaProgram::readSubscriptionGuideAddresses()
+{
+    // The answer goes through the application object, which outlives the
+    // global pool's tasks; the service may be gone by then.
+    QThreadPool::globalInstance()->start(
+        [service = QPointer<GuideService>(m_guideService.get()), folder = SubscriptionStore::defaultFolder()]() mutable {
+            SubscriptionStore store(folder);
+            store.load();
+            QMetaObject::invokeMethod(qApp, [service = std::move(service), addresses = store.guideAddresses()] {
+                if (!service)
+                    return;
+                service->setSubscriptionAddresses(addresses);
+                service->start(); // nothing when started already
+            });
+        });
+}
+
 void KestovaProgram::playAsOpened(const QString &input)
 {
     // Through the dialog's own confirmation, so the desktop's controls learn
@@ -192,6 +228,8 @@ void KestovaProgram::startAfterFirstPaint()
     // The kept sound and the last channel, when the user chose them; inputs
     // handed over start after it and win.
     m_finder->memory().restoreAtStart();
+
+    startGuide();
 
     // The start-up's handler has long returned; the media controls see
     // what the inputs start.

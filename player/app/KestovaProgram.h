@@ -18,6 +18,7 @@ class ChannelFinder;
 class ChannelNavigator;
 class DesktopIntegration;
 class ExternalOpen;
+class GuideService;
 class MessageBoxPresenter;
 class MessageBoxQuestion;
 class MpvLibraryPreload;
@@ -31,6 +32,7 @@ class QtFileDialogs;
 class QtSettingsStore;
 class TVscreenOnline;
 class TVscreenPlayback;
+class TVscreenGuide;
 
 // The running program: the settings, the locale rule, the catalogue service
 // and the window state the parts share, the two player components, the
@@ -67,6 +69,9 @@ public:
 
     // What tests look at once the start-up has run.
     TVscreen *mainWindow() const { return m_window.get(); }
+    // Once the window has been painted.
+    GuideService *guideService() const { return m_guideService.get(); }
+    TVscreenGuide *guide() const { return m_guide; }
     WmpControl &TVPlayer() const;
     RealControl &TVPlayer2() const;
 
@@ -75,6 +80,12 @@ private:
     // controls, libmpv loaded beside the running window, the command line's
     // inputs.
     void startAfterFirstPaint();
+    // The programme guide: the service fetching and reading guides in the
+    // background, and the window's part that shows them.
+    void startGuide();
+    // The guide addresses the subscriptions' playlists name, read off the
+    // UI thread and handed to the guide service, which then starts.
+    void readSubscriptionGuideAddresses();
     // The input in the dialog's text field, confirmed with its option.
     void playAsOpened(const QString &input);
 
@@ -92,6 +103,9 @@ private:
     // What plays, over the two players; made before anything else follows them.
     std::unique_ptr<PlaybackSession> m_session;
     std::unique_ptr<StartForm> m_startForm;
+    // Made once the window shows; goes after the window, whose guide part
+    // looks at it.
+    std::unique_ptr<GuideService> m_guideService;
     std::unique_ptr<TVscreen> m_window;
     TVscreenPlayback *m_playback = nullptr;     // a child of m_window
     TVscreenOnline *m_online = nullptr;         // a child of m_window
@@ -99,6 +113,7 @@ private:
     ChannelFinder *m_finder = nullptr;          // a child of m_window
     TVscreenPointer *m_pointerWidgets = nullptr; // a child of m_window
     DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
+    TVscreenGuide *m_guide = nullptr;           // a child of m_window, once painted
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
     // Boxes over the window, and what opens inputs from outside with them.

@@ -266,6 +266,16 @@ QString SubscriptionStore::remove(const QString &id)
     return {};
 }
 
+QStringList SubscriptionStore::guideAddresses() const
+{
+    QStringList addresses;
+    for (const Subscription &subscription : m_subscriptions)
+        for (const QString &address : read(subscription.id).playlist.guideAddresses)
+            if (!addresses.contains(address))
+                addresses << address;
+    return addresses;
+}
+
 M3uRead SubscriptionStore::read(const QString &id) const
 {
     M3uRead result;

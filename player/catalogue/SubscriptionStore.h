@@ -69,6 +69,10 @@ public:
     // reads as a playlist, and dates the record refreshed; keeps the copy and
     // says why otherwise.
     QString replaceCopy(const QString &id, QByteArrayView text, const QDateTime &now);
+    // The guide addresses the playlists' headers name, every subscription's
+    // in their places, each address once; a copy that cannot be read names
+    // none.
+    QStringList guideAddresses() const;
 
     QString recordPath(const QString &id) const;
     QString copyPath(const QString &id) const;

@@ -41,6 +41,16 @@ public:
 
     // A video output configured for a decoded video stream.
     bool hasVideo() const override { return m_playback.engine().cache().voConfigured; }
+    // libmpv's own OSD message. Its other OSD stays off (osd-level 0), so
+    // the message asks for level 0; its text is expanded for properties, so
+    // every "$" is doubled to stay a "$".
+    void showOnScreenText(const QString &text, int durationMs) override
+    {
+        QString literal = text;
+        literal.replace(QLatin1Char('$'), QStringLiteral("$$"));
+        m_playback.engine().command({QStringLiteral("show-text"), literal, QString::number(durationMs),
+                                     QStringLiteral("0")});
+    }
 
 protected:
     // name: the player's name in the diagnostics.

@@ -51,6 +51,9 @@ public:
     // The engine's class of the failure OnErrorMessage reported last (not
     // the control's own member); none since a source was set.
     virtual std::optional<MediaFailure> lastFailure() const = 0;
+    // Plain text drawn over the picture for a while (lines split at "\n");
+    // a player that draws none ignores it.
+    virtual void showOnScreenText(const QString &text, int durationMs) { Q_UNUSED(text) Q_UNUSED(durationMs) }
 
     // The widget that shows the video (the "ImageWindow"), black background.
     virtual QWidget *videoWidget() = 0;

@@ -93,6 +93,9 @@ public:
     virtual void setFullScreen(bool fullScreen) = 0;
     virtual bool stretchToFit() const = 0;
     virtual void setStretchToFit(bool stretch) = 0;
+    // Plain text drawn over the picture for a while (lines split at "\n");
+    // a player that draws none ignores it.
+    virtual void showOnScreenText(const QString &text, int durationMs) { Q_UNUSED(text) Q_UNUSED(durationMs) }
 
     // The widget that shows the video, to be placed on the main window.
     virtual QWidget *videoWidget() = 0;

@@ -37,8 +37,10 @@ public:
         PanelSwitch,     // SwitchSkin
         About,           // help
         Update,          // Update_Tvlist: the update panel
+        Guide,           // the programme guide's window, on the channel playing
+        GuideRefresh,    // fetches every programme guide now
     };
-    static constexpr std::size_t Count = std::size_t(Id::Update) + 1;
+    static constexpr std::size_t Count = std::size_t(Id::GuideRefresh) + 1;
 
     // Choices that are on or off (the video area's menu shows them with a
     // check mark): running one turns it over.

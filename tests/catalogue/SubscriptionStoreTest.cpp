@@ -313,3 +313,23 @@ TEST(SubscriptionStore, ACopyIsReplacedInOneStepAndNeverByABrokenText)
     EXPECT_EQ(readFile(store.copyPath(added.id)), Music);
     EXPECT_EQ(store.find(added.id)->refreshed, Monday.addDays(1));
 }
+
+TEST(SubscriptionStore, TheGuideAddressesOfEveryPlaylistsHeaderInTheSubscriptionsPlaces)
+{
+    QTemporaryDir dir;
+    SubscriptionStore store(dir.filePath("subscriptions"));
+    const QByteArray first = "#EXTM3U x-tvg-url=\"http://127.0.0.1:9/a.xml.gz,http://127.0.0.1:9/b.xml\"\n"
+                             "#EXTINF:-1,One\nhttp://127.0.0.1:9/1\n";
+    const QByteArray second = "#EXTM3U url-tvg=\"http://127.0.0.1:9/b.xml\"\n#EXTINF:-1,Two\nhttp://127.0.0.1:9/2\n";
+    const SubscriptionAdd a = store.add("http://127.0.0.1:9/first.m3u", first, Monday);
+    const SubscriptionAdd b = store.add("http://127.0.0.1:9/second.m3u", second, Monday);
+    const SubscriptionAdd c = store.add("http://127.0.0.1:9/music.m3u", Music, Monday);
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok());
+    // One address named twice comes once; a playlist without any adds none.
+    const QStringList expected{"http://127.0.0.1:9/a.xml.gz", "http://127.0.0.1:9/b.xml"};
+    EXPECT_EQ(store.guideAddresses(), expected);
+
+    // A copy gone from the disk names none; the others still do.
+    ASSERT_TRUE(QFile::remove(store.copyPath(a.id)));
+    EXPECT_EQ(store.guideAddresses(), QStringList{"http://127.0.0.1:9/b.xml"});
+}

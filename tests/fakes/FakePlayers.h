@@ -126,6 +126,11 @@ public:
         stretch = s;
         record(QStringLiteral("stretchToFit=") + flag(s));
     }
+    void showOnScreenText(const QString &text, int ms) override
+    {
+        onScreenText = text;
+        onScreenMs = ms;
+    }
 
     // Values the code under test reads.
     QString url;
@@ -143,6 +148,8 @@ public:
     qint32 error = 0;
     std::optional<ItemFailure> failure;
     bool stretch = false;
+    QString onScreenText; // the text last drawn over the picture, and for how long
+    int onScreenMs = 0;
 
     // The player moves on to item n of its list by itself.
     void moveTo(int n)
@@ -191,6 +198,11 @@ public:
     void SetFullScreen() override { record("SetFullScreen"); }
     void SetActivated(bool on) override { record(QStringLiteral("SetActivated=") + flag(on)); }
     std::optional<MediaFailure> lastFailure() const override { return failure; }
+    void showOnScreenText(const QString &text, int ms) override
+    {
+        onScreenText = text;
+        onScreenMs = ms;
+    }
 
     QString source;
     int volumeValue = 50;
@@ -201,6 +213,8 @@ public:
     bool video = false;
     int length = 0;
     std::optional<MediaFailure> failure;
+    QString onScreenText;
+    int onScreenMs = 0;
 
     // The source failed with that class and the control's own code.
     void fail(int rmaCode, MediaFailure kind)

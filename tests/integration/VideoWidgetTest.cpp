@@ -305,6 +305,41 @@ TEST_F(VideoWidget, WhatLiesOverThePictureShowsThere)
     EXPECT_TRUE(showsPicture(video)) << "no picture once uncovered";
 }
 
+TEST_F(VideoWidget, TextOverThePictureShowsForItsTimeAndGoes)
+{
+    // libmpv's own message, with its other OSD off; on a paused picture,
+    // so that what changes is the text alone.
+    MpvWmpControl player(videoConfig());
+    QWidget *video = player.videoWidget();
+    place(video);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(playsClip(player));
+    ASSERT_TRUE(showsPicture(video));
+    player.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.playState() == WmpControl::Paused; }, 5000));
+    QTest::qWait(300);
+    const QImage before = shownOnScreen(video);
+    // The share of the pixels that differ from the picture before.
+    const auto changed = [&] {
+        const QImage now = shownOnScreen(video);
+        if (now.size() != before.size())
+            return 1.0;
+        int differ = 0, total = 0;
+        for (int y = 0; y < now.height(); y += 2)
+            for (int x = 0; x < now.width(); x += 2, ++total)
+                if (std::abs(qGray(now.pixel(x, y)) - qGray(before.pixel(x, y))) > 60)
+                    ++differ;
+        return total ? double(differ) / total : 0.0;
+    };
+    ASSERT_LT(changed(), 0.001);
+
+    // A "$" stays a "$" (the text is expanded for properties otherwise).
+    player.showOnScreenText(QString::fromUtf8("一台 $HOME\n正在播出 20:00 新闻联播"), 1500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changed() > 0.01; }, 3000)) << "no text over the picture";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changed() < 0.001; }, 5000)) << "the text stays";
+}
+
 TEST_F(VideoWidget, AFrameCountsAsDrawnOnlyWhereItCanBeSeen)
 {
     // Under a cover the frames are taken without being drawn, and the clip
