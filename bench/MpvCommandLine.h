@@ -47,6 +47,16 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
+// Runs the event loop for that long without sleeping in between (as
+// QTest::qWait does in 10 ms passes, which a probe of the UI thread's
+// stalls would count as stalls of its own).
+inline void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct CliFigures
 {
     double total = -1; // seconds from the program's start

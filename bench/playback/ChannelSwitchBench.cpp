@@ -159,13 +159,13 @@ SwitchFigures switchChannels(bench::BenchProgram &program)
         StallProbe probe;
         for (int i = 0; i < kSwitches; ++i) {
             program.click(program.window.ChangeChannel(1 + i % 2));
-            QTest::qWait(50);
+            bench::runFor(50);
         }
         f.seconds = clock.nsecsElapsed() / 1e9;
         f.longestStallMs = probe.longestMs();
         f.stallsOver50 = probe.over50();
     }
-    QTest::qWait(2000);
+    bench::runFor(2000);
     f.residentDeltaKiB = bench::residentKiB() - before;
     return f;
 }
