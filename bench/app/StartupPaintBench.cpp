@@ -5,9 +5,10 @@
 //   start-up sequence to main window painted: from the splash timer's tick
 //     (the start-up sequence) to the main window's first paint, with 1000
 //     channels in the lists, against a window holding 1000 QPushButtons
-//     and a native OpenGL surface of the video's size with OpenGL set up
-//     (as the player's video widget is made), from its construction to its
-//     first paint.
+//     and a native OpenGL surface of the video's size (as the player's video
+//     widget is made), from its construction to its first paint; OpenGL is
+//     set up before that span, as the program sets it up while its splash
+//     waits, before the sequence.
 // The program runs from a copy in a temporary folder beside its lists, with
 // its settings in a temporary home; its own trace lines
 // (kestova.startup.info) give the moments, and the medians of its steps say
@@ -90,6 +91,17 @@ private:
 int runAnchor(int argc, char **argv, bool bare, int channels)
 {
     QApplication app(argc, argv);
+    // OpenGL is set up (a context made current, which loads the graphics
+    // driver) before the timed span, as the program does it while its
+    // splash waits: both spans then time the same steps.
+    QOpenGLContext gl;
+    QOffscreenSurface offscreen;
+    if (!bare && gl.create()) {
+        offscreen.setFormat(gl.format());
+        offscreen.create();
+        if (gl.makeCurrent(&offscreen))
+            gl.doneCurrent();
+    }
     QElapsedTimer clock;
     clock.start();
     std::printf("start %.1f\n", 0.0);
@@ -105,16 +117,7 @@ int runAnchor(int argc, char **argv, bool bare, int channels)
             button->setGeometry(k % 2 ? 120 : 4, 4 + (k / 2) * 22, 112, 20);
         }
         // The video's own native OpenGL surface in a window container, as
-        // the player's video widget is made, with OpenGL set up once before
-        // the first paint (a context made current), as the player checks it.
-        QOpenGLContext gl;
-        QOffscreenSurface offscreen;
-        if (gl.create()) {
-            offscreen.setFormat(gl.format());
-            offscreen.create();
-            if (gl.makeCurrent(&offscreen))
-                gl.doneCurrent();
-        }
+        // the player's video widget is made.
         auto *surface = new QWindow;
         surface->setSurfaceType(QSurface::OpenGLSurface);
         QWidget *video = QWidget::createWindowContainer(surface, &window);

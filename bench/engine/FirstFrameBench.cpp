@@ -3,16 +3,19 @@
 // HTTP MPEG-TS stream served locally.
 //
 // TVPlayer: from writing URL until the engine logs the same "first video
-// frame after restart shown" line as the command line (and, for reference,
-// until playState turns 3, which waits for the sound as well), on a freshly
-// made control ("cold": the libmpv handle is created by that write) and on
-// one whose engine already runs ("warm").
+// frame after restart shown" line as the command line, and until playState
+// turns 3 (offscreen, vo=null: libmpv's playback restart, which waits for
+// the sound as well). Cold: a new process of this program for every run,
+// timed from its main() (as mpv's own stamps count from its start), which
+// makes the player and writes URL; warm: a player in this process whose
+// engine already runs.
 // mpv: "--no-config --vo=null --ao=null --frames=1 --msg-time", the time
 // stamp of "first video frame after restart shown" ("total", since mpv
-// started) and that minus "Done loading scripts." ("load", the file alone);
-// once with the engine's own options for a network source (software
-// decoding, the short probe, the live cache bounds: bench/MpvCommandLine.h)
-// and once with mpv's defaults, a new process each run.
+// started: against cold) and that minus "Done loading scripts." ("load",
+// the file alone: against warm); once with the engine's own options for a
+// network source (software decoding, the short probe, the live cache
+// bounds: bench/MpvCommandLine.h) and once with mpv's defaults, a new
+// process each run.
 // Figures are medians of several runs. Without an mpv program the comparison
 // is skipped and only TVPlayer's figures are printed.
 
@@ -60,10 +63,12 @@ struct PlayerFigures
     double playing = -1;
 };
 
-std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QString &url)
+// since: the clock to time from (running already), or none: from setURL.
+std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QString &url,
+                                              const QElapsedTimer *since = nullptr)
 {
     PlayerFigures figures;
-    QElapsedTimer clock;
+    QElapsedTimer clock = since ? *since : QElapsedTimer();
     MpvEngine &engine = player.playback().engine();
     engine.setLogLevel("v");
     const QMetaObject::Connection marker = QObject::connect(
@@ -75,7 +80,8 @@ std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QStri
         if (figures.playing < 0 && player.playState() == 3)
             figures.playing = clock.nsecsElapsed() / 1e9;
     });
-    clock.start();
+    if (!since)
+        clock.start();
     player.setURL(url);
     const bool playing = bench::runUntil(
         [&] { return figures.playing >= 0 && figures.firstFrame >= 0; }, kTimeoutMs);
@@ -100,6 +106,30 @@ struct CliRuns
     }
 };
 
+constexpr char kColdChild[] = "--cold";
+constexpr char kColdLine[] = "COLD ";
+
+// A new process of this program: its player's figures since its main().
+std::optional<PlayerFigures> coldFirstFrame(const QString &url)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kColdChild), url});
+    if (!child.waitForFinished(kTimeoutMs * 2)) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(kColdLine))
+            continue;
+        const QList<QByteArray> v = line.mid(qstrlen(kColdLine)).split(' ');
+        if (v.size() >= 2)
+            return PlayerFigures{v[0].toDouble(), v[1].toDouble()};
+    }
+    return std::nullopt;
+}
+
 void measure(const char *name, const QString &url, const QString &mpv, double target)
 {
     std::vector<double> coldFrame, coldPlaying, warmFrame, warmPlaying;
@@ -107,12 +137,9 @@ void measure(const char *name, const QString &url, const QString &mpv, double ta
     MpvWmpControl warmPlayer(benchConfig());
     warmPlayer.playback().engine().ensureStarted();
     for (int run = 0; run < kRuns; ++run) {
-        {
-            MpvWmpControl coldPlayer(benchConfig());
-            if (const auto f = playerFirstFrame(coldPlayer, url)) {
-                coldFrame.push_back(f->firstFrame);
-                coldPlaying.push_back(f->playing);
-            }
+        if (const auto f = coldFirstFrame(url)) {
+            coldFrame.push_back(f->firstFrame);
+            coldPlaying.push_back(f->playing);
         }
         if (const auto f = playerFirstFrame(warmPlayer, url)) {
             warmFrame.push_back(f->firstFrame);
@@ -124,9 +151,9 @@ void measure(const char *name, const QString &url, const QString &mpv, double ta
         }
     }
     std::printf("%s (%s), median of %d runs\n", name, qPrintable(url), kRuns);
-    std::printf("  TVPlayer cold:     first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
+    std::printf("  TVPlayer cold (a new process, since its main()): first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
                 median(coldFrame), median(coldPlaying), coldFrame.size());
-    std::printf("  TVPlayer warm:     first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
+    std::printf("  TVPlayer warm (a running engine, since setURL): first frame %7.3f s, playState 3 %7.3f s (%zu runs)\n",
                 median(warmFrame), median(warmPlaying), warmFrame.size());
     if (mpv.isEmpty()) {
         std::printf("  mpv command line not found: comparison skipped\n");
@@ -160,10 +187,20 @@ void measure(const char *name, const QString &url, const QString &mpv, double ta
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    if (argc == 3 && qstrcmp(argv[1], kColdChild) == 0) {
+        MpvWmpControl player(benchConfig());
+        const auto f = playerFirstFrame(player, QString::fromLocal8Bit(argv[2]), &sinceMain);
+        if (!f)
+            return 1;
+        std::printf("%s%.4f %.4f\n", kColdLine, f->firstFrame, f->playing);
+        return 0;
+    }
 
     kestova::test::MediaFixture fixture;
     if (!fixture.ok()) {
