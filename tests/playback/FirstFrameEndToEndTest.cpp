@@ -113,6 +113,8 @@ TEST_P(CoverLifts, WithTheFirstFrameBeforeTheSoundStarts)
         << "state 3 waited for the sound: playing at " << *at.playing << " s, restart at " << *at.restart << " s";
     EXPECT_FALSE(at.restart && *at.restart <= *at.picture)
         << "the picture showed at " << *at.picture << " s, after the sound's start at " << *at.restart << " s";
+    if (first && !at.restart)
+        w.screenshot(QStringLiteral("first-frame-before-sound.png"));
 
     // The stream's sound does start later, and the player plays on.
     ASSERT_TRUE(QTest::qWaitFor([&] { return at.restart.has_value(); }, 10000));
