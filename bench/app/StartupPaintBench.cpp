@@ -271,14 +271,18 @@ int main(int argc, char **argv)
     }
     std::printf("Start-up, %d channels, medians of %d interleaved rounds (%zu, %zu, %zu runs)\n",
                 channels, rounds, splash.size(), bare.size(), buttons.size());
+    const auto met = [](double ratio, double target) { return ratio > 0 && ratio <= target ? "met" : "NOT met"; };
+    const double splashRatio = median(splash) / median(bare);
+    const double sequenceRatio = median(sequence) / median(buttons);
     std::printf("  launch to splash painted: %.3f s (%d shared libraries); anchor, a bare Qt "
-                "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
-                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
-                median(splash) / median(bare));
+                "window: %.3f s (%d); ratio %.2f (target at most 2: %s)\n",
+                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries, splashRatio,
+                met(splashRatio, 2));
     std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and a "
-                "native OpenGL surface: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
-                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries,
-                median(sequence) / median(buttons));
+                "native OpenGL surface, OpenGL set up before the span as the program does it while its "
+                "splash waits: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2: %s)\n",
+                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries, sequenceRatio,
+                met(sequenceRatio, 1.2));
     std::printf("  shared libraries in the program once libmpv is loaded in the background: %d\n",
                 allLibraries);
     std::printf("  the program's steps, each since the one before (medians, ms):\n");
