@@ -453,7 +453,7 @@ void MpvPlayback::firstFrameReady(quint64 medium)
 {
     if (medium != m_medium || !m_active || m_firstFrame)
         return;
-    qCDebug(lcEngine).noquote() << objectName() << "first frame drawn";
+    qCDebug(lcEngine).noquote() << objectName() << "first frame";
     m_firstFrame = true;
     m_rateWait.stop();
     m_rateReady = true; // it plays: its first figure is read now in any case
@@ -607,7 +607,7 @@ void MpvPlayback::updateActivity()
     const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
-        // A frame drawn tells the medium loaded too: libmpv's own event may
+        // A first frame tells the medium loaded too: libmpv's own event may
         // still wait in its queue.
         if ((!m_loaded && !m_firstFrame) || !m_rateReady)
             now = Activity::Contacting;
