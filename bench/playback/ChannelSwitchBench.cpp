@@ -274,6 +274,21 @@ const char *met(double ratio, double target)
     return ratio > 0 && ratio <= target ? "met" : "NOT met";
 }
 
+// One click-to-picture row: Kestova's picture seen against mpv with the same
+// options (the target) and with its defaults, and the moments beside it.
+void printClickRow(const char *kind, const char *anchor, const Runs &ours, const std::vector<double> &same,
+                   const std::vector<double> &defaults)
+{
+    using bench::median;
+    const double ratio = median(ours.seen) / median(same);
+    std::printf("    %s: Kestova from the click %.3f s (%zu runs); %s, same options %.3f s: ratio %.2f, target "
+                "at most %.1f: %s; defaults %.3f s, ratio %.2f\n",
+                kind, median(ours.seen), ours.seen.size(), anchor, median(same), ratio, kClickTarget,
+                met(ratio, kClickTarget), median(defaults), median(ours.seen) / median(defaults));
+    std::printf("      first frame drawn %.3f s, libmpv's line %.3f s (ratio %.2f), playState 3 %.3f s\n",
+                median(ours.drawn), median(ours.shown), median(ours.shown) / median(same), median(ours.playing));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -353,28 +368,11 @@ int main(int argc, char **argv)
             if (const auto t = runningDefaults->firstFrame(url))
                 cliDefaultsLoad.push_back(*t);
         }
-        using bench::median;
-        const double coldRatio = median(cold.seen) / median(cliSameTotal);
-        const double warmRatio = median(warm.seen) / median(cliSameLoad);
         std::printf("  %s\n", name);
-        std::printf("    cold, a new process on both sides: Kestova from the click %.3f s (%zu runs); mpv since "
-                    "its start, same options %.3f s: ratio %.2f, target at most %.1f: %s; defaults %.3f s, "
-                    "ratio %.2f\n",
-                    median(cold.seen), cold.seen.size(), median(cliSameTotal), coldRatio, kClickTarget,
-                    met(coldRatio, kClickTarget), median(cliDefaultsTotal),
-                    median(cold.seen) / median(cliDefaultsTotal));
-        std::printf("      first frame drawn %.3f s, libmpv's line %.3f s (ratio %.2f), playState 3 %.3f s\n",
-                    median(cold.drawn), median(cold.shown), median(cold.shown) / median(cliSameTotal),
-                    median(cold.playing));
-        std::printf("    warm, players that have played: Kestova from the click %.3f s (%zu runs); a running mpv "
-                    "that has played, from its loadfile, same options %.3f s: ratio %.2f, target at most %.1f: "
-                    "%s; defaults %.3f s, ratio %.2f\n",
-                    median(warm.seen), warm.seen.size(), median(cliSameLoad), warmRatio, kClickTarget,
-                    met(warmRatio, kClickTarget), median(cliDefaultsLoad),
-                    median(warm.seen) / median(cliDefaultsLoad));
-        std::printf("      first frame drawn %.3f s, libmpv's line %.3f s (ratio %.2f), playState 3 %.3f s\n",
-                    median(warm.drawn), median(warm.shown), median(warm.shown) / median(cliSameLoad),
-                    median(warm.playing));
+        printClickRow("cold, a new process on both sides", "mpv since its start", cold, cliSameTotal,
+                      cliDefaultsTotal);
+        printClickRow("warm, players that have played", "a running mpv that has played, from its loadfile", warm,
+                      cliSameLoad, cliDefaultsLoad);
         std::fflush(stdout);
     }
 
