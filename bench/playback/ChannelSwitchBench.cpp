@@ -350,6 +350,9 @@ int main(int argc, char **argv)
         runningSame.emplace(mpv, bench::engineOptions(true), vo);
         runningDefaults.emplace(mpv, QStringList{}, vo);
     }
+    // Warm means players that have played: each channel once, untimed.
+    for (int channel : {1, 2, 3})
+        clickToFirstFrame(program, channel, true);
     for (const auto &[name, channel, url] : {std::tuple{"http clip", 1, clip}, std::tuple{"live http ts", 2, live},
                                              std::tuple{"live hls, 2 s segments", 3, hls}}) {
         Runs cold, warm;
