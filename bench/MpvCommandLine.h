@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -47,6 +48,16 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
+// Runs the event loop for that long without sleeping in between (as
+// QTest::qWait does in 10 ms passes, which a probe of the UI thread's
+// stalls would count as stalls of its own).
+inline void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct CliFigures
 {
     double total = -1; // seconds from the program's start
@@ -73,6 +84,46 @@ inline QStringList cliVideoOutput(const QString &vo)
     if (vo == QLatin1String("gpu"))
         args << "--gpu-sw=yes";
     return args;
+}
+
+// The monotonic clock in seconds, the same in every process of the machine:
+// a parent reads it as it starts a child, the child against it.
+inline double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The same command line, timed from starting the process to its first
+// frame line as it arrives: the time a user waits from the launch, the
+// dynamic loader's included (mpv's own stamps start after it).
+inline std::optional<double> cliFirstFrameSinceExec(const QString &mpv, const QString &url, int timeoutMs = 15000,
+                                                    const QStringList &extra = {},
+                                                    const QString &vo = QStringLiteral("null"))
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray output;
+    double seen = -1;
+    double started = 0;
+    QObject::connect(&process, &QProcess::readyRead, [&] {
+        output += process.readAll();
+        if (seen < 0 && output.contains(FirstFrameLine))
+            seen = monotonicSeconds() - started;
+    });
+    started = monotonicSeconds();
+    process.start(mpv, QStringList{"--no-config"} + cliVideoOutput(vo)
+                           + QStringList{"--ao=null", "--frames=1", "--msg-level=all=warn,cplayer=v"} + extra
+                           + QStringList{url});
+    runUntil([&] { return seen >= 0 || process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (seen < 0)
+        return std::nullopt;
+    return seen;
 }
 
 // "mpv --no-config --vo=<vo> --ao=null --frames=1 [extra]" on the URL, timed

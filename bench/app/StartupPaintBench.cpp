@@ -5,9 +5,10 @@
 //   start-up sequence to main window painted: from the splash timer's tick
 //     (the start-up sequence) to the main window's first paint, with 1000
 //     channels in the lists, against a window holding 1000 QPushButtons
-//     and a native OpenGL surface of the video's size with OpenGL set up
-//     (as the player's video widget is made), from its construction to its
-//     first paint.
+//     and a native OpenGL surface of the video's size (as the player's video
+//     widget is made), from its construction to its first paint; OpenGL is
+//     set up before that span, as the program sets it up while its splash
+//     waits, before the sequence.
 // The program runs from a copy in a temporary folder beside its lists, with
 // its settings in a temporary home; its own trace lines
 // (kestova.startup.info) give the moments, and the medians of its steps say
@@ -90,6 +91,17 @@ private:
 int runAnchor(int argc, char **argv, bool bare, int channels)
 {
     QApplication app(argc, argv);
+    // OpenGL is set up (a context made current, which loads the graphics
+    // driver) before the timed span, as the program does it while its
+    // splash waits: both spans then time the same steps.
+    QOpenGLContext gl;
+    QOffscreenSurface offscreen;
+    if (!bare && gl.create()) {
+        offscreen.setFormat(gl.format());
+        offscreen.create();
+        if (gl.makeCurrent(&offscreen))
+            gl.doneCurrent();
+    }
     QElapsedTimer clock;
     clock.start();
     std::printf("start %.1f\n", 0.0);
@@ -105,16 +117,7 @@ int runAnchor(int argc, char **argv, bool bare, int channels)
             button->setGeometry(k % 2 ? 120 : 4, 4 + (k / 2) * 22, 112, 20);
         }
         // The video's own native OpenGL surface in a window container, as
-        // the player's video widget is made, with OpenGL set up once before
-        // the first paint (a context made current), as the player checks it.
-        QOpenGLContext gl;
-        QOffscreenSurface offscreen;
-        if (gl.create()) {
-            offscreen.setFormat(gl.format());
-            offscreen.create();
-            if (gl.makeCurrent(&offscreen))
-                gl.doneCurrent();
-        }
+        // the player's video widget is made.
         auto *surface = new QWindow;
         surface->setSurfaceType(QSurface::OpenGLSurface);
         QWidget *video = QWidget::createWindowContainer(surface, &window);
@@ -268,14 +271,18 @@ int main(int argc, char **argv)
     }
     std::printf("Start-up, %d channels, medians of %d interleaved rounds (%zu, %zu, %zu runs)\n",
                 channels, rounds, splash.size(), bare.size(), buttons.size());
+    const auto met = [](double ratio, double target) { return ratio > 0 && ratio <= target ? "met" : "NOT met"; };
+    const double splashRatio = median(splash) / median(bare);
+    const double sequenceRatio = median(sequence) / median(buttons);
     std::printf("  launch to splash painted: %.3f s (%d shared libraries); anchor, a bare Qt "
-                "window: %.3f s (%d); ratio %.2f (target at most 2)\n",
-                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries,
-                median(splash) / median(bare));
+                "window: %.3f s (%d); ratio %.2f (target at most 2: %s)\n",
+                median(splash) / 1000, splashLibraries, median(bare) / 1000, bareLibraries, splashRatio,
+                met(splashRatio, 2));
     std::printf("  start-up sequence to main window painted: %.3f s; anchor, %d QPushButtons and a "
-                "native OpenGL surface: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2)\n",
-                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries,
-                median(sequence) / median(buttons));
+                "native OpenGL surface, OpenGL set up before the span as the program does it while its "
+                "splash waits: %.3f s (%d shared libraries); ratio %.2f (target at most 1.2: %s)\n",
+                median(sequence) / 1000, channels, median(buttons) / 1000, buttonsLibraries, sequenceRatio,
+                met(sequenceRatio, 1.2));
     std::printf("  shared libraries in the program once libmpv is loaded in the background: %d\n",
                 allLibraries);
     std::printf("  the program's steps, each since the one before (medians, ms):\n");

@@ -117,9 +117,9 @@ int main(int argc, char **argv)
         QElapsedTimer since;
         since.start();
         player.setURL(sources[i % 2]);
-        if (QTest::qWaitFor([&] { return player.playState() == WmpControl::Playing; }, 15000))
+        if (bench::runUntil([&] { return player.playState() == WmpControl::Playing; }, 15000))
             toPlaying.push_back(since.nsecsElapsed() / 1e9);
-        QTest::qWait(kPlayMs);
+        bench::runFor(kPlayMs);
         const std::vector<double> gaps = probe.take();
         all.insert(all.end(), gaps.begin(), gaps.end());
         worstPerSwitch.push_back(gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end()));

@@ -1,32 +1,42 @@
 // Playback benchmark through the real main window and players, run by hand
 // (QT_QPA_PLATFORM=offscreen by default; under xvfb-run with
 // QT_QPA_PLATFORM=xcb for the OpenGL video path):
-//  1. time from a click on a channel button to the first video frame, for
-//     a local HTTP clip and a live HTTP MPEG-TS stream. The clock stops at
-//     the first frame drawn where it can be seen (the video widget's
-//     pictureDrawn; offscreen, where nothing is drawn, at libmpv's "first
-//     video frame after restart shown", which is printed beside it too:
-//     the window's empty screen lies over the picture until playState 3,
-//     so a frame is seen only from then on). Cold: a new process of this
-//     program for every round, its window up, timed from the click; warm:
-//     clicks in this process, on players that have played. The anchor is
-//     the mpv command line on the same source with the same video output
-//     (--vo=gpu in a window under an X server, --vo=null offscreen), with
-//     the engine's options and with its defaults, a new process each run,
-//     stopped at its own "first video frame after restart shown": since its
-//     start against cold, since its loading against warm;
+//  1. time from a click on a channel button to the picture seen, for a
+//     local HTTP clip, a live HTTP MPEG-TS stream and a live HLS stream (2 s
+//     segments, made on the spot by ffmpeg). Under X the picture is seen
+//     once its first frame is drawn where it can be seen (the video widget's
+//     pictureDrawn) and the window's empty screen over the video has gone
+//     (at playState 3), whichever comes last; offscreen, where nothing is
+//     drawn, at libmpv's "first video frame after restart shown". Both
+//     moments are printed beside it, with playState 3. Cold: a new process
+//     of this program for every round, its window up (libmpv loaded in the
+//     background meanwhile, as the program does it), timed from the click;
+//     warm: clicks in this process, on players that have played. The anchor
+//     is the mpv command line on the same source with the same video output
+//     (--vo=gpu in a window under an X server, --vo=null offscreen) and the
+//     same sound output (null), with the engine's options and with its
+//     defaults, a new process each run, stopped at its own "first video
+//     frame after restart shown": since its start against cold (a new
+//     process on both sides); against warm, a running mpv with its window
+//     up, told over its IPC socket to stop and then to load the source,
+//     from that command to the same line as it arrives;
 //  2. 200 channel switches, 50 ms apart: how long they take, the longest
-//     time the UI thread could not run its event loop, and resident memory
+//     time the UI thread could not run its event loop (a 1 ms timer, the
+//     waits run the event loop without sleeping), and resident memory
 //     before and after. Under an X server the same clicks and switches are
 //     run once more offscreen, in a process of its own, as the anchor.
-// Prints one line per figure with its anchor and the ratio.
+// Prints one line per figure with its anchor, the ratio, the target and
+// whether it is met.
 //
 //   playback_bench [--rounds R]      (7 rounds unless told)
 
 #include "BenchProgram.h"
+#include "LiveHls.h"
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
+#include "MpvRunning.h"
 
+#include "engine/MpvLibraryPreload.h"
 #include "engine/MpvVideoWidget.h"
 
 #include <QApplication>
@@ -53,13 +63,18 @@ constexpr char kFirstFrameLine[] = "FIRSTFRAME ";
 constexpr int kSwitches = 200;
 
 // Seconds from the click to the first frame: drawn where it can be seen,
-// libmpv's line for the first frame shown, and playState 3.
+// libmpv's line for the first frame shown, playState 3, and the picture
+// seen (drawn and uncovered).
 struct FirstFrame
 {
     double drawn = -1;
     double shown = -1;
     double playing = -1;
+    double seen = -1;
 };
+
+// The target of every click-to-picture ratio against mpv with the same options.
+constexpr double kClickTarget = 1.0;
 
 // Back to idle (the stop image, then the player's own stop, so no picture
 // is left shown), then a click on the channel, timed to its first frame.
@@ -105,6 +120,11 @@ std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int ch
         return std::nullopt;
     if (!video)
         f.drawn = f.shown; // nothing is drawn offscreen
+    // The first player's video lies under the window's empty screen until
+    // it plays.
+    f.seen = std::max(f.drawn, f.playing);
+    if (!video)
+        f.seen = f.shown;
     return f;
 }
 
@@ -159,13 +179,13 @@ SwitchFigures switchChannels(bench::BenchProgram &program)
         StallProbe probe;
         for (int i = 0; i < kSwitches; ++i) {
             program.click(program.window.ChangeChannel(1 + i % 2));
-            QTest::qWait(50);
+            bench::runFor(50);
         }
         f.seconds = clock.nsecsElapsed() / 1e9;
         f.longestStallMs = probe.longestMs();
         f.stallsOver50 = probe.over50();
     }
-    QTest::qWait(2000);
+    bench::runFor(2000);
     f.residentDeltaKiB = bench::residentKiB() - before;
     return f;
 }
@@ -193,20 +213,24 @@ std::optional<SwitchFigures> offscreenSwitches(int rounds)
     return std::nullopt;
 }
 
-QString records(const QString &clip, const QString &live)
+QString records(const QString &clip, const QString &live, const QString &hls)
 {
-    return QStringLiteral("Clip|%1|m##Live|%2|m").arg(clip, live);
+    return QStringLiteral("Clip|%1|m##Live|%2|m##Hls|%3|m").arg(clip, live, hls);
 }
 
 // The child for a cold first frame: a new process, its window up, one click.
 int runFirstFrameChild(const QString &records, int channel)
 {
     bench::BenchProgram program(records);
+    // libmpv is loaded in the background once the window shows, as the
+    // program loads it after its first paint.
+    MpvLibraryPreload preload;
+    preload.start();
     QTest::qWait(1000); // the window settles, as a user would look at it before clicking
     const auto f = clickToFirstFrame(program, channel, false);
     if (!f)
         return 1;
-    std::printf("%s%.4f %.4f %.4f\n", kFirstFrameLine, f->drawn, f->shown, f->playing);
+    std::printf("%s%.4f %.4f %.4f %.4f\n", kFirstFrameLine, f->drawn, f->shown, f->playing, f->seen);
     return 0;
 }
 
@@ -225,15 +249,15 @@ std::optional<FirstFrame> coldFirstFrame(const QString &records, int channel)
         if (!line.startsWith(kFirstFrameLine))
             continue;
         const QList<QByteArray> v = line.mid(qstrlen(kFirstFrameLine)).split(' ');
-        if (v.size() >= 3)
-            return FirstFrame{v[0].toDouble(), v[1].toDouble(), v[2].toDouble()};
+        if (v.size() >= 4)
+            return FirstFrame{v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()};
     }
     return std::nullopt;
 }
 
 struct Runs
 {
-    std::vector<double> drawn, shown, playing;
+    std::vector<double> drawn, shown, playing, seen;
     void add(const std::optional<FirstFrame> &f)
     {
         if (!f)
@@ -241,8 +265,29 @@ struct Runs
         drawn.push_back(f->drawn);
         shown.push_back(f->shown);
         playing.push_back(f->playing);
+        seen.push_back(f->seen);
     }
 };
+
+const char *met(double ratio, double target)
+{
+    return ratio > 0 && ratio <= target ? "met" : "NOT met";
+}
+
+// One click-to-picture row: Kestova's picture seen against mpv with the same
+// options (the target) and with its defaults, and the moments beside it.
+void printClickRow(const char *kind, const char *anchor, const Runs &ours, const std::vector<double> &same,
+                   const std::vector<double> &defaults)
+{
+    using bench::median;
+    const double ratio = median(ours.seen) / median(same);
+    std::printf("    %s: Kestova from the click %.3f s (%zu runs); %s, same options %.3f s: ratio %.2f, target "
+                "at most %.1f: %s; defaults %.3f s, ratio %.2f\n",
+                kind, median(ours.seen), ours.seen.size(), anchor, median(same), ratio, kClickTarget,
+                met(ratio, kClickTarget), median(defaults), median(ours.seen) / median(defaults));
+    std::printf("      first frame drawn %.3f s, libmpv's line %.3f s (ratio %.2f), playState 3 %.3f s\n",
+                median(ours.drawn), median(ours.shown), median(ours.shown) / median(same), median(ours.playing));
+}
 
 } // namespace
 
@@ -267,7 +312,13 @@ int main(int argc, char **argv)
     }
     const QString clip = media.url(QStringLiteral("clip.mp4"));
     const QString live = media.url(QStringLiteral("live.ts"));
-    bench::BenchProgram program(records(clip, live));
+    bench::LiveHls liveHls(media.folder());
+    const QString hls = media.url(bench::LiveHls::path());
+    if (!liveHls.waitForSegments(3)) {
+        std::fprintf(stderr, "the live HLS stream did not start\n");
+        return 1;
+    }
+    bench::BenchProgram program(records(clip, live, hls));
     const char *video = program.window.controls().TVPlayerVideo->inherits("kestova::MpvVideoWidget")
                             ? "OpenGL video"
                             : "no video output";
@@ -275,7 +326,7 @@ int main(int argc, char **argv)
     if (switchesOnly) {
         // The same clicks to the first frame as the full run makes before
         // its switches, so both start from players in the same state.
-        for (int channel : {1, 2})
+        for (int channel : {1, 2, 3})
             for (int i = 0; i < rounds; ++i)
                 clickToFirstFrame(program, channel, true);
         const SwitchFigures f = switchChannels(program);
@@ -286,46 +337,46 @@ int main(int argc, char **argv)
 
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     const QString vo = x11 ? QStringLiteral("gpu") : QStringLiteral("null");
-    std::printf("First frame after a click, %s, medians of %d interleaved rounds; Kestova stops at the "
-                "first frame drawn where it can be seen%s, mpv --vo=%s at its \"%s\"\n",
-                video, rounds, x11 ? "" : " (offscreen: libmpv's line for it)", qPrintable(vo),
-                bench::FirstFrameLine);
-    for (const auto &[name, channel, url] :
-         {std::tuple{"http clip", 1, clip}, std::tuple{"live http ts", 2, live}}) {
+    std::printf("Picture after a click, %s, medians of %d interleaved rounds; Kestova stops at the "
+                "picture seen (%s), mpv --vo=%s --ao=null at its \"%s\"; target: at most %.1f of mpv with "
+                "the same options\n",
+                video, rounds, x11 ? "drawn where it can be seen and uncovered" : "offscreen: libmpv's line",
+                qPrintable(vo), bench::FirstFrameLine, kClickTarget);
+    // The warm anchors: mpv processes that stay, with their windows up,
+    // each told to load the source (and to stop before), as the program's
+    // players are.
+    std::optional<bench::MpvRunning> runningSame, runningDefaults;
+    if (!mpv.isEmpty()) {
+        runningSame.emplace(mpv, bench::engineOptions(true), vo);
+        runningDefaults.emplace(mpv, QStringList{}, vo);
+    }
+    // Warm means players that have played: each channel once, untimed.
+    for (int channel : {1, 2, 3})
+        clickToFirstFrame(program, channel, true);
+    for (const auto &[name, channel, url] : {std::tuple{"http clip", 1, clip}, std::tuple{"live http ts", 2, live},
+                                             std::tuple{"live hls, 2 s segments", 3, hls}}) {
         Runs cold, warm;
         std::vector<double> cliSameTotal, cliSameLoad, cliDefaultsTotal, cliDefaultsLoad;
         for (int i = 0; i < rounds; ++i) {
-            cold.add(coldFirstFrame(records(clip, live), channel));
+            cold.add(coldFirstFrame(records(clip, live, hls), channel));
             warm.add(clickToFirstFrame(program, channel, true));
             if (mpv.isEmpty())
                 continue;
-            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, bench::engineOptions(true), vo)) {
+            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, bench::engineOptions(true), vo))
                 cliSameTotal.push_back(f->total);
-                cliSameLoad.push_back(f->load);
-            }
-            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, {}, vo)) {
+            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, {}, vo))
                 cliDefaultsTotal.push_back(f->total);
-                cliDefaultsLoad.push_back(f->load);
-            }
+            if (const auto t = runningSame->firstFrame(url))
+                cliSameLoad.push_back(*t);
+            if (const auto t = runningDefaults->firstFrame(url))
+                cliDefaultsLoad.push_back(*t);
         }
-        using bench::median;
         std::printf("  %s\n", name);
-        std::printf("    cold, a new process each round, from the click: drawn %.3f s (%zu runs); mpv cold since "
-                    "its start, same options %.3f s, ratio %.2f (target at most 1.2); defaults %.3f s, "
-                    "ratio %.2f\n",
-                    median(cold.drawn), cold.drawn.size(), median(cliSameTotal),
-                    median(cold.drawn) / median(cliSameTotal), median(cliDefaultsTotal),
-                    median(cold.drawn) / median(cliDefaultsTotal));
-        std::printf("      libmpv's line %.3f s, ratio to mpv with the same options %.2f; playState 3 %.3f s "
-                    "(the empty screen lies over the picture until then)\n",
-                    median(cold.shown), median(cold.shown) / median(cliSameTotal), median(cold.playing));
-        std::printf("    warm, players that have played, from the click: drawn %.3f s (%zu runs); mpv since "
-                    "its loading, same options %.3f s, ratio %.2f; defaults %.3f s, ratio %.2f\n",
-                    median(warm.drawn), warm.drawn.size(), median(cliSameLoad),
-                    median(warm.drawn) / median(cliSameLoad), median(cliDefaultsLoad),
-                    median(warm.drawn) / median(cliDefaultsLoad));
-        std::printf("      libmpv's line %.3f s, ratio to mpv with the same options %.2f; playState 3 %.3f s\n",
-                    median(warm.shown), median(warm.shown) / median(cliSameLoad), median(warm.playing));
+        printClickRow("cold, a new process on both sides", "mpv since its start", cold, cliSameTotal,
+                      cliDefaultsTotal);
+        printClickRow("warm, players that have played", "a running mpv that has played, from its loadfile", warm,
+                      cliSameLoad, cliDefaultsLoad);
+        std::fflush(stdout);
     }
 
     const SwitchFigures ours = switchChannels(program);
@@ -336,10 +387,12 @@ int main(int argc, char **argv)
     if (x11) {
         if (const auto anchor = offscreenSwitches(rounds))
             std::printf("  anchor, the same offscreen: %.1f s, longest UI stall %.1f ms, resident "
-                        "%+ld KiB; ratio of times %.2f (target at most 1.3), memory %+.1f MiB "
-                        "(target at most +5 MiB)\n",
+                        "%+ld KiB; ratio of times %.2f (target at most 1.3: %s), memory %+.1f MiB "
+                        "(target at most +5 MiB: %s), stalls over 50 ms (target none: %s)\n",
                         anchor->seconds, anchor->longestStallMs, anchor->residentDeltaKiB,
-                        ours.seconds / anchor->seconds, ours.residentDeltaKiB / 1024.0);
+                        ours.seconds / anchor->seconds, met(ours.seconds / anchor->seconds, 1.3),
+                        ours.residentDeltaKiB / 1024.0, ours.residentDeltaKiB <= 5 * 1024 ? "met" : "NOT met",
+                        ours.stallsOver50 == 0 ? "met" : "NOT met");
         else
             std::printf("  anchor, the same offscreen: no figures\n");
     }

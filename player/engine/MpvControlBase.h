@@ -68,10 +68,16 @@ protected:
             if (property == MpvProperty::VoConfigured)
                 m_video.setPictureShown(engine->cache().voConfigured);
         });
+        // The picture counts from its first frame (drawn, or ready under
+        // the window's cover): each entry's frames are told from the last
+        // entry's by its number.
+        QObject::connect(&m_playback, &MpvPlayback::mediaStarted, this,
+                         [this] { m_video.newMedium(m_playback.mediumNumber()); });
+        m_video.onFirstFrame([this](quint64 medium) { m_playback.firstFrameReady(medium); });
         // Remembered until the engine starts, so construction stays cheap.
         applyVolume(initialVolume);
     }
-    ~MpvControlBase() override = default;
+    ~MpvControlBase() override { m_video.onFirstFrame(nullptr); }
 
     // Raises an event from the event loop, never from inside a call of the
     // program; nothing is raised once this player is gone.

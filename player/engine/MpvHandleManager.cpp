@@ -1,5 +1,7 @@
 #include "engine/MpvHandleManager.h"
 
+#include "platform/SoundOutputPresence.h"
+
 #include "engine/EngineLog.h"
 #include "engine/MpvHeapPolicy.h"
 #include "engine/MpvNetworkTimeouts.h"
@@ -152,8 +154,15 @@ bool MpvHandleManager::applyOptions()
     } else {
         set(mpvname::Vo, mpvname::VoNone, true);
     }
-    if (!m_config.audioOutput.isEmpty())
+    if (!m_config.audioOutput.isEmpty()) {
         set(mpvname::Ao, m_config.audioOutput.toUtf8(), true);
+    } else if (!soundOutputPresent(soundPlacesOfThisSystem())) {
+        // libmpv would try every sound output it knows, one after the
+        // other, before its silent one, at the start of every medium, and
+        // the picture waits for that.
+        qCDebug(lcEngine, "no sound output on this system: sound goes to the silent output");
+        set(mpvname::Ao, "null", false);
+    }
     return complete;
 }
 

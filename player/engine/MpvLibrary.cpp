@@ -66,6 +66,7 @@ void MpvLibrary::resolveAll()
     resolve("mpv_render_context_create", f.renderContextCreate);
     resolve("mpv_render_context_set_update_callback", f.renderContextSetUpdateCallback);
     resolve("mpv_render_context_update", f.renderContextUpdate);
+    resolve("mpv_render_context_get_info", f.renderContextGetInfo);
     resolve("mpv_render_context_render", f.renderContextRender);
     resolve("mpv_render_context_free", f.renderContextFree);
 

@@ -27,6 +27,7 @@ struct MpvFunctions
     decltype(&::mpv_render_context_create) renderContextCreate = nullptr;
     decltype(&::mpv_render_context_set_update_callback) renderContextSetUpdateCallback = nullptr;
     decltype(&::mpv_render_context_update) renderContextUpdate = nullptr;
+    decltype(&::mpv_render_context_get_info) renderContextGetInfo = nullptr;
     decltype(&::mpv_render_context_render) renderContextRender = nullptr;
     decltype(&::mpv_render_context_free) renderContextFree = nullptr;
 };

@@ -449,6 +449,17 @@ void MpvPlayback::onPlaybackRestart()
     updateActivity();
 }
 
+void MpvPlayback::firstFrameReady(quint64 medium)
+{
+    if (medium != m_medium || !m_active || m_firstFrame)
+        return;
+    qCDebug(lcEngine).noquote() << objectName() << "first frame";
+    m_firstFrame = true;
+    m_rateWait.stop();
+    m_rateReady = true; // it plays: its first figure is read now in any case
+    updateActivity();
+}
+
 void MpvPlayback::onEndFile(int reason, int error, qint64 entryId, qint64 insertId, int insertCount)
 {
     if (reason == MPV_END_FILE_REASON_REDIRECT
@@ -523,6 +534,7 @@ void MpvPlayback::resetMedium(bool active)
     m_active = active;
     m_loaded = false;
     m_restartSeen = false;
+    m_firstFrame = false;
     m_sizeKnown = false;
     m_hasSize = false;
     m_rateReady = false;
@@ -595,13 +607,15 @@ void MpvPlayback::updateActivity()
     const MpvPropertyCache &cache = m_engine.cache();
     Activity now = Activity::Idle;
     if (m_active) {
-        if (!m_loaded || !m_rateReady)
+        // A first frame tells the medium loaded too: libmpv's own event may
+        // still wait in its queue.
+        if ((!m_loaded && !m_firstFrame) || !m_rateReady)
             now = Activity::Contacting;
         else if (m_paused)
             now = Activity::Paused;
         // Playing once the file's size has told a file from a live stream,
         // so its length is known the moment it plays.
-        else if (!m_restartSeen || !m_sizeKnown || cache.pausedForCache
+        else if ((!m_restartSeen && !m_firstFrame) || !m_sizeKnown || cache.pausedForCache
                  || (cache.coreIdle && m_stalled))
             now = Activity::Buffering;
         else

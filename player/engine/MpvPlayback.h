@@ -30,7 +30,13 @@ namespace kestova {
 //                                  measures over its samples, the medium
 //                                  plays, or a second has passed)
 //   FILE_LOADED                 -> Buffering until the first PLAYBACK_RESTART
-//   PLAYBACK_RESTART            -> Playing (unless paused or waiting for data)
+//   PLAYBACK_RESTART, or the
+//     entry's first frame     -> Playing (unless paused or waiting for data):
+//                                  the picture counts from its first frame,
+//                                  though libmpv's playback restart waits for
+//                                  the sound's start as well (a sound that
+//                                  starts later than the picture, a sound
+//                                  output slow to open)
 //   paused-for-cache            -> Buffering while waiting for data
 //   core-idle alone             -> Buffering once it has lasted a moment (the
 //                                  core also idles for the last instant of
@@ -105,6 +111,13 @@ public:
     // open(); -1 before it has started one.
     int currentTag() const { return m_currentTag; }
     int bufferingPercent() const;   // 100 when nothing is being waited for
+    // The number of the entry now playing, for the video output to name the
+    // entry its first frame came for (firstFrameReady).
+    quint64 mediumNumber() const { return m_medium; }
+    // The first frame of the entry of that number is drawn (or taken under
+    // whatever covers the video): it plays from here. A number of an
+    // earlier entry counts for nothing.
+    void firstFrameReady(quint64 medium);
     // Bits per second (MpvBitRate's estimate), 0 when nothing is loaded.
     int bitRate() const;
 
@@ -177,6 +190,7 @@ private:
     bool m_active = false;     // a medium is loading or loaded
     bool m_loaded = false;
     bool m_restartSeen = false;
+    bool m_firstFrame = false; // the entry's first frame came
     bool m_paused = false;     // asked for, until the engine reports it
     bool m_sizeKnown = false;  // the loaded file's size is known
     bool m_hasSize = false;    // ... and it has one (a live stream has none)

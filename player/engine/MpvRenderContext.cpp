@@ -62,9 +62,15 @@ void MpvRenderContext::onUpdate(void *self)
     QMetaObject::invokeMethod(render->m_receiver, render->m_onUpdate, Qt::QueuedConnection);
 }
 
-bool MpvRenderContext::frameWanted()
+MpvRenderContext::Frame MpvRenderContext::frameWanted()
 {
-    return m_context && (m_mpv->renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME);
+    if (!m_context || !(m_mpv->renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME))
+        return Frame::None;
+    mpv_render_frame_info info{};
+    mpv_render_param param{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+    if (m_mpv->renderContextGetInfo(m_context, param) >= 0 && (info.flags & MPV_RENDER_FRAME_INFO_REDRAW))
+        return Frame::Redraw;
+    return Frame::New;
 }
 
 void MpvRenderContext::render(int framebufferObject, int width, int height)

@@ -36,8 +36,10 @@ public:
     // No update callback runs once this returns.
     void free();
 
-    // Whether a new frame should be drawn (after an update).
-    bool frameWanted();
+    // What an update asks to draw: nothing, a frame of the video, or the
+    // frame already shown once more (the surface changed size, say).
+    enum class Frame { None, New, Redraw };
+    Frame frameWanted();
     // Draws the current frame into the framebuffer without waiting for the
     // frame's display time.
     void render(int framebufferObject, int width, int height);

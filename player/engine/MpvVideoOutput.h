@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace kestova {
@@ -30,6 +31,11 @@ public:
     // The player has a picture to show, or none (nothing, or sound alone,
     // plays): the widget shows it or stays black.
     void setPictureShown(bool shown);
+    // The player started the medium of that number: the handler of
+    // onFirstFrame gets it once its first frame is drawn, or taken while
+    // the video is covered (only where video is rendered).
+    void newMedium(quint64 medium);
+    void onFirstFrame(std::function<void(quint64)> drawn) { m_drawn = std::move(drawn); }
     void enterFullScreen() { m_fullScreen.enter(widget()); }
     void leaveFullScreen() { m_fullScreen.leave(); }
 
@@ -39,6 +45,7 @@ private:
     // Whoever deletes the widget first, the pointer knows.
     QPointer<QWidget> m_video;
     bool m_pictureShown = false;
+    std::function<void(quint64)> m_drawn;
 };
 
 } // namespace kestova

@@ -107,24 +107,40 @@ void MpvVideoRenderer::releaseContexts()
     m_gl.reset();
 }
 
-void MpvVideoRenderer::onUpdate()
+void MpvVideoRenderer::newMedium(quint64 medium)
 {
-    if (m_render.exists() && makeCurrent() && m_render.frameWanted())
-        draw(true);
+    // The frame on the surface is the last medium's until this one's first
+    // new frame is drawn; drawing it again counts for nothing.
+    m_medium = medium;
+    m_frameArrived = false;
+    m_pictureDrawn = false;
+    m_firstFrameReported = false;
 }
 
-void MpvVideoRenderer::draw(bool newFrame)
+void MpvVideoRenderer::onUpdate()
+{
+    if (!m_render.exists() || !makeCurrent())
+        return;
+    const MpvRenderContext::Frame frame = m_render.frameWanted();
+    if (frame != MpvRenderContext::Frame::None)
+        draw(true, frame == MpvRenderContext::Frame::New);
+}
+
+void MpvVideoRenderer::draw(bool newFrame, bool freshFrame)
 {
     if (!makeCurrent())
         return;
     const bool visible = m_exposed && !m_pixels.isEmpty();
     const bool picture = m_render.exists() && m_pictureShown;
     if (newFrame) {
-        m_frameArrived = true;
+        m_frameArrived = m_frameArrived || freshFrame;
         // Nobody sees it: the frame is only taken, so the player's clock
-        // goes on as if it had been drawn.
-        if (!picture || !visible)
+        // goes on as if it had been drawn. Its medium has a picture all
+        // the same (whatever covers it may go now).
+        if (!picture || !visible) {
             m_render.skipFrame();
+            reportFirstFrame();
+        }
     }
     if (!visible)
         return;
@@ -140,6 +156,16 @@ void MpvVideoRenderer::draw(bool newFrame)
         m_pictureDrawn = true;
         Q_EMIT pictureDrawn();
     }
+    if (picture && m_frameArrived)
+        reportFirstFrame();
+}
+
+void MpvVideoRenderer::reportFirstFrame()
+{
+    if (!m_frameArrived || m_firstFrameReported)
+        return;
+    m_firstFrameReported = true;
+    Q_EMIT firstFrame(m_medium);
 }
 
 } // namespace kestova

@@ -41,6 +41,9 @@ public:
     void setTarget(QSize pixels, bool exposed);
     // Without a picture the surface is black.
     void setPictureShown(bool shown);
+    // The player started a new medium (the caller's number for it): the
+    // next new frame drawn is its first.
+    void newMedium(quint64 medium);
     // Frees both contexts and hands this object back to the host's thread,
     // where it is deleted once the render thread has ended.
     void shutdown(QThread *hostThread);
@@ -48,15 +51,21 @@ public:
 Q_SIGNALS:
     void renderContextChanged(bool exists);
     // The picture's first frame has been drawn where it can be seen, since
-    // the picture was last shown.
+    // the picture was last shown or the medium started.
     void pictureDrawn();
+    // The first frame of the medium of that number (newMedium) is drawn,
+    // or taken where nothing of the surface can be seen (a cover over it).
+    void firstFrame(quint64 medium);
 
 private:
     bool makeCurrent();
     void createContexts();
     void releaseContexts();
     void onUpdate();
-    void draw(bool newFrame);
+    // newFrame: libmpv asked for a frame to be drawn; freshFrame: one of
+    // the video's, not the last one drawn again.
+    void draw(bool newFrame, bool freshFrame = false);
+    void reportFirstFrame();
 
     QWindow *m_surface;
     std::unique_ptr<QOpenGLContext> m_gl;
@@ -70,6 +79,8 @@ private:
     // Since the picture was last hidden: a frame came, and one was seen.
     bool m_frameArrived = false;
     bool m_pictureDrawn = false;
+    quint64 m_medium = 0;
+    bool m_firstFrameReported = false; // of m_medium
 };
 
 } // namespace kestova

@@ -82,6 +82,7 @@ MpvVideoWidget::MpvVideoWidget(std::shared_ptr<MpvHandleManager> handle, QWidget
     connect(m_renderer.get(), &MpvVideoRenderer::renderContextChanged, this,
             [this](bool exists) { m_handle->setRenderContextPresent(exists); });
     connect(m_renderer.get(), &MpvVideoRenderer::pictureDrawn, this, &MpvVideoWidget::pictureDrawn);
+    connect(m_renderer.get(), &MpvVideoRenderer::firstFrame, this, &MpvVideoWidget::firstFrame);
     m_thread.start();
 
     // The handle is made by the first source: the render context follows
@@ -153,6 +154,11 @@ void MpvVideoWidget::surfaceChanged()
     post([renderer = m_renderer.get(), pixels, exposed = m_surface->isExposed()] {
         renderer->setTarget(pixels, exposed);
     });
+}
+
+void MpvVideoWidget::newMedium(quint64 medium)
+{
+    post([renderer = m_renderer.get(), medium] { renderer->newMedium(medium); });
 }
 
 void MpvVideoWidget::setPictureShown(bool shown)

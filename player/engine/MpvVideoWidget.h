@@ -47,11 +47,18 @@ public:
     // configured). Without one the video is black: no frame of an earlier
     // medium stays on it while nothing or sound alone plays.
     void setPictureShown(bool shown);
+    // The player started a new medium (its number for it): the next new
+    // frame is that medium's first (firstFrame).
+    void newMedium(quint64 medium);
 
 Q_SIGNALS:
     // The picture's first frame is on the screen (drawn where it can be
-    // seen), since the picture was last shown.
+    // seen), since the picture was last shown or a medium started.
     void pictureDrawn();
+    // The first frame of the medium of the number newMedium() gave is drawn,
+    // or taken while nothing of the video can be seen (covered, hidden):
+    // from here on the medium has a picture to show.
+    void firstFrame(quint64 medium);
 
 protected:
     bool event(QEvent *event) override;

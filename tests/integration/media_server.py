@@ -9,6 +9,9 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
   /cbr.ts           live MPEG-TS at a constant 1000 kbit/s (800 kbit/s video,
                     128 kbit/s audio, padded to the mux rate), no length
   /radio.mp3        live MP3 sound alone at 128 kbit/s, no length
+  /late-sound.ts    live MPEG-TS whose sound starts two seconds after its
+                    picture (its first sound packet is sent two seconds
+                    after the first picture), no length
   /loop/<file>?seconds=<n>
                     the folder's MPEG-TS <file> sent over and over in real
                     time for n seconds (at most 1200; 60 without), no length:
@@ -81,6 +84,11 @@ LIVE = {
             ["-c:v", "mpeg2video", "-g", "12", "-b:v", "800k", "-minrate", "800k",
              "-maxrate", "800k", "-bufsize", "400k", "-c:a", "mp2", "-b:a", "128k",
              "-f", "mpegts", "-muxrate", "1000k", "-flush_packets", "1"]),
+    # The sound input starts two seconds late and the muxer waits for
+    # nothing, so the picture's packets go out first.
+    "late": ("video/mp2t", VIDEO_SRC + ["-itsoffset", "2"] + AUDIO_SRC,
+             ["-c:v", "mpeg2video", "-g", "12", "-c:a", "mp2", "-max_interleave_delta", "1",
+              "-f", "mpegts"]),
     "mp3": ("audio/mpeg", AUDIO_SRC,
             ["-c:a", "libmp3lame", "-b:a", "128k", "-f", "mp3", "-flush_packets", "1"]),
 }
@@ -161,6 +169,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return self.stream(BROKEN_SECONDS)
         if self.path == "/cbr.ts":
             return self.stream(LIVE_SECONDS, "cbr")
+        if self.path == "/late-sound.ts":
+            return self.stream(LIVE_SECONDS, "late")
         if self.path == "/radio.mp3":
             return self.stream(LIVE_SECONDS, "mp3")
         if self.path.startswith("/loop/"):

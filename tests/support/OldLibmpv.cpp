@@ -24,6 +24,7 @@ int mpv_observe_property(mpv_handle *, uint64_t, const char *, mpv_format) { ret
 int mpv_render_context_create(mpv_render_context **, mpv_handle *, mpv_render_param *) { return MPV_ERROR_UNSUPPORTED; }
 void mpv_render_context_set_update_callback(mpv_render_context *, mpv_render_update_fn, void *) {}
 uint64_t mpv_render_context_update(mpv_render_context *) { return 0; }
+int mpv_render_context_get_info(mpv_render_context *, mpv_render_param) { return MPV_ERROR_UNSUPPORTED; }
 int mpv_render_context_render(mpv_render_context *, mpv_render_param *) { return MPV_ERROR_UNSUPPORTED; }
 void mpv_render_context_free(mpv_render_context *) {}
 
