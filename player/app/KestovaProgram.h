@@ -23,6 +23,7 @@ class MpvLibraryPreload;
 class MpvRealControl;
 class MpvWmpControl;
 class OpenFile;
+class ProgramSubscriptions;
 class TVscreenPointer;
 class RealControl;
 class WmpControl;
@@ -66,6 +67,8 @@ public:
 
     // What tests look at once the start-up has run.
     TVscreen *mainWindow() const { return m_window.get(); }
+    // The playlist subscriptions, with the window.
+    ProgramSubscriptions *subscriptions() const { return m_subscriptions; }
     WmpControl &TVPlayer() const;
     RealControl &TVPlayer2() const;
 
@@ -97,6 +100,7 @@ private:
     ChannelNavigator *m_channels = nullptr;     // a child of m_window
     TVscreenPointer *m_pointerWidgets = nullptr; // a child of m_window
     DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
+    ProgramSubscriptions *m_subscriptions = nullptr; // a child of m_window
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
     // Boxes over the window, and what opens inputs from outside with them.
