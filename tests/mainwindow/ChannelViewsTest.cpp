@@ -15,6 +15,7 @@
 #include "platform/QuestionPresenter.h"
 #include "support/LocalHttpServer.h"
 #include "support/SilentTcpServer.h"
+#include "widgets/PictureBox.h"
 
 #include <quorvel/Picture.h>
 
