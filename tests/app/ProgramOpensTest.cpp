@@ -163,7 +163,10 @@ TEST_F(ProgramOpens, APlaylistOnTheCommandLineBecomesASubscriptionShownInTheChan
     answer.screenshot = screenshotPath("subscribe-question.png");
     const auto program = start({list});
     TVscreen &window = *program->mainWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.channelCount() == 2; }, 10000)) << window.channelCount();
+    // The maker's catalogue has two channels too: the subscription's names tell.
+    const QStringList subscribed{u8("新 频道"), "Second"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captions(*program) == subscribed; }, 10000))
+        << captions(*program).join(" | ").toStdString();
 
     ASSERT_EQ(answer.seen.size(), 1);
     EXPECT_EQ(answer.seen[0].text, u8("订阅播放列表“mine”（2个频道）？"));
@@ -171,7 +174,6 @@ TEST_F(ProgramOpens, APlaylistOnTheCommandLineBecomesASubscriptionShownInTheChan
     EXPECT_TRUE(answer.seen[0].buttons.contains(u8("取消")));
     // The subscription's view in the maker's catalogue's place, by group;
     // the lists keep what they held, and the copy is in the data folder.
-    EXPECT_EQ(captions(*program), QStringList({u8("新 频道"), "Second"}));
     EXPECT_EQ(readFile(dir.filePath("av.txt")), avBefore);
     EXPECT_EQ(window.controls().info->text(), u8("已订阅“mine”：2个频道"));
     SubscriptionStore store(SubscriptionStore::defaultFolder());
