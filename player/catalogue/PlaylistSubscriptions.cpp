@@ -98,8 +98,13 @@ QString PlaylistSubscriptions::show(const QString &id, int view)
     const Read *read = readOf(id);
     if (!read)
         return {};
-    const int index = std::clamp(view, 0, std::max(0, read->views.count() - 1));
-    const ChannelView shown = read->views.view(index);
+    const PlaylistViews &views = read->views;
+    const int index = std::clamp(view, 0, std::max(0, viewCount(id) - 1));
+    ChannelView shown;
+    if (!views.byGroup && index > 0)
+        shown.sections.push_back(views.groups[std::size_t(index - 1)]); // fits: the whole playlist does
+    else
+        shown = views.view(index);
     m_catalogue.showView(subscriptionViewKey(id, index), viewChannels(read->playlist, shown, m_rule));
     return hiddenChannelsText(shown.hiddenChannels, m_rule);
 }
@@ -107,6 +112,14 @@ QString PlaylistSubscriptions::show(const QString &id, int view)
 void PlaylistSubscriptions::showMakersCatalogue()
 {
     m_catalogue.showMakersCatalogue();
+}
+
+int PlaylistSubscriptions::viewCount(const QString &id)
+{
+    const Read *read = readOf(id);
+    if (!read)
+        return 0;
+    return read->views.byGroup ? read->views.count() : 1 + int(read->views.groups.size());
 }
 
 QString PlaylistSubscriptions::shownId() const

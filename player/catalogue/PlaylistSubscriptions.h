@@ -54,8 +54,13 @@ public:
     QString readError(const QString &id) const { return m_readErrors.value(id); }
 
     // Shows view index of the subscription; the status line's word when
-    // the view leaves channels out (empty otherwise, and on failure).
+    // the view leaves channels out (empty otherwise, and on failure). A
+    // playlist that fits one view has that view (0) and one of each group
+    // (1 for its first group...); a bigger one a view of each group (0 for
+    // its first).
     QString show(const QString &id, int view = 0);
+    // The views a subscription offers, as show() counts them.
+    int viewCount(const QString &id);
     void showMakersCatalogue();
     // The subscription and view shown; an empty id for the maker's catalogue.
     QString shownId() const;

@@ -65,10 +65,26 @@ void ChannelViewMenu::build(QMenu &menu)
             broken->setEnabled(false);
             continue;
         }
-        if (!planned->byGroup) {
+        if (!planned->byGroup && planned->groups.size() < 2) {
             const int count = planned->view(0).channelCount();
             choice(menu, QStringLiteral("%1 (%2)").arg(subscription.name).arg(count), id == shownId,
                    [this, id] { showView(id, 0); });
+            continue;
+        }
+        if (!planned->byGroup) {
+            // The whole playlist by its groups, or one group of it.
+            QMenu *groups = menu.addMenu(QStringLiteral("%1 (%2)")
+                                             .arg(displayText(subscription.name))
+                                             .arg(planned->view(0).channelCount())
+                                             .replace(QLatin1Char('&'), QLatin1String("&&")));
+            choice(*groups, text("全部", "All") + QStringLiteral(" (%1)").arg(planned->view(0).channelCount()),
+                   id == shownId && shownView == 0, [this, id] { showView(id, 0); });
+            groups->addSeparator();
+            for (int g = 0; g < int(planned->groups.size()); ++g) {
+                const ChannelGroup &group = planned->groups[std::size_t(g)];
+                choice(*groups, QStringLiteral("%1 (%2)").arg(groupCaption(group, m_rule)).arg(group.channels.size()),
+                       id == shownId && shownView == g + 1, [this, id, g] { showView(id, g + 1); });
+            }
             continue;
         }
         // Too many channels for one view: one view per group.

@@ -307,12 +307,20 @@ TEST_F(ProgramOpens, ASubscriptionsViewShowsItsGroupsAndLogos)
     if (const QString path = screenshotPath("subscription-view.png"); !path.isEmpty()) {
         QTest::qWait(1500);
         // With the channel list's menu open over it.
+        // With the channel list's menu open beside it, on this playlist's groups.
         QMenu *menu = program->subscriptions()->viewMenu().menu();
-        QWidget *list = window.controls().morechannel;
-        menu->popup(list->mapToGlobal(QPoint(list->width() / 2, 10)));
+        menu->popup(window.frameGeometry().topRight() + QPoint(6, 60));
+        QTest::qWait(300);
+        QAction *groups = menu->actions().at(1);
+        ASSERT_NE(groups->menu(), nullptr);
+        menu->setActiveAction(groups);
+        QTest::keyClick(menu, Qt::Key_Right);
         QTest::qWait(800);
         QScreen *screen = window.screen();
-        const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(-4, -4, 4, 4);
+        const QRect area = window.frameGeometry()
+                               .united(menu->geometry())
+                               .united(groups->menu()->geometry())
+                               .adjusted(-4, -4, 4, 4);
         screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
         menu->hide();
     }

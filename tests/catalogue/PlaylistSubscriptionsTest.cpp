@@ -96,6 +96,14 @@ TEST(PlaylistSubscriptions, ASmallPlaylistIsShownWholeByGroupWithItsOptions)
     EXPECT_EQ(s1.logo, "http://127.0.0.1:9/s1.png");
     EXPECT_TRUE(channelSourceOptions(*f.catalogue.channel(4), 0).isEmpty());
 
+    // Its views: the whole, then each group in the playlist's order.
+    EXPECT_EQ(f.subscriptions.viewCount(added.id), 4);
+    f.subscriptions.show(added.id, 2);
+    EXPECT_EQ(f.shownNames(), QStringList{"S1"});
+    EXPECT_EQ(f.subscriptions.shownView(), 2);
+    f.subscriptions.show(added.id, 3);
+    EXPECT_EQ(f.shownNames(), QStringList{"Loose"});
+
     f.subscriptions.showMakersCatalogue();
     EXPECT_EQ(f.shownNames(), (QStringList{"一台", "二台"}));
     EXPECT_TRUE(f.subscriptions.shownId().isEmpty());
@@ -117,6 +125,7 @@ TEST(PlaylistSubscriptions, TenThousandEntriesInThreeHundredGroupsAreShownGroupB
     ASSERT_NE(views, nullptr);
     EXPECT_TRUE(views->byGroup);
     EXPECT_EQ(views->count(), 300);
+    EXPECT_EQ(f.subscriptions.viewCount(added.id), 300);
     // The first group is shown first.
     EXPECT_EQ(f.catalogue.count(), 33);
     EXPECT_EQ(f.catalogue.channel(1)->name, "C0");

@@ -115,7 +115,14 @@ TEST(ChannelViews, TheMenuShowsEachViewAndTheButtonsStartItsChannels)
     QMenu *shown = menu.menu();
     ASSERT_NE(ViewsFixture::action(shown, "节目单"), nullptr);
     EXPECT_TRUE(ViewsFixture::action(shown, "节目单")->isChecked());
-    QAction *smallView = ViewsFixture::action(shown, "small (3)");
+    // Two groups: the whole playlist by group, or one group.
+    ASSERT_NE(ViewsFixture::action(shown, "small (3)"), nullptr);
+    ASSERT_NE(ViewsFixture::action(shown, "small (3)")->menu(), nullptr);
+    QAction *newsOnly = ViewsFixture::action(shown, "新闻 (1)");
+    ASSERT_NE(newsOnly, nullptr);
+    newsOnly->trigger();
+    EXPECT_EQ(f.captions(), QStringList{"早间新闻"});
+    QAction *smallView = ViewsFixture::action(menu.menu(), "全部 (3)");
     ASSERT_NE(smallView, nullptr);
     smallView->trigger();
     EXPECT_EQ(f.captions(), (QStringList{"球赛", "赛车", "早间新闻"}));
@@ -126,7 +133,8 @@ TEST(ChannelViews, TheMenuShowsEachViewAndTheButtonsStartItsChannels)
 
     // The big one: a view per group, a word on the one over the limit.
     shown = menu.menu();
-    EXPECT_TRUE(ViewsFixture::action(shown, "small (3)")->isChecked());
+    EXPECT_TRUE(ViewsFixture::action(shown, "全部 (3)")->isChecked());
+    EXPECT_FALSE(ViewsFixture::action(shown, "新闻 (1)")->isChecked());
     QAction *smallGroup = ViewsFixture::action(shown, "小组 (300)");
     QAction *bigGroup = ViewsFixture::action(shown, "大组 (1200)");
     ASSERT_NE(smallGroup, nullptr);
