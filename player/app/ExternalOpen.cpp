@@ -283,7 +283,9 @@ void ExternalOpen::subscribeLists(const std::vector<Input> &lists)
             continue;
         const SubscriptionAdd added = m_subscriptions->subscribe(origin, input.bytes.bytes);
         if (!added.ok()) {
-            problems << QStringLiteral("%1: %2").arg(input.text, added.error);
+            // Read, but not kept (the data folder cannot be written).
+            tell(QStringLiteral("无法保存订阅："), QStringLiteral("The subscription cannot be saved:"),
+                 QStringLiteral("%1: %2").arg(input.text, added.error));
             continue;
         }
         qCInfo(lcExternalOpen).noquote() << "subscribed to" << origin << "as" << added.id << ":" << added.channels
