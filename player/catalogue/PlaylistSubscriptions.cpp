@@ -25,10 +25,15 @@ QStringList PlaylistSubscriptions::load()
 
 SubscriptionAdd PlaylistSubscriptions::subscribe(const QString &origin, QByteArrayView text)
 {
-    const SubscriptionAdd added = m_store.add(origin, text, QDateTime::currentDateTimeUtc());
+    SubscriptionAdd added = m_store.add(origin, text, QDateTime::currentDateTimeUtc());
     if (!added.ok())
         return added;
     forget(added.id);
+    // The text was read once to be taken; the view is made from that read.
+    Read made;
+    made.views = planPlaylistViews(added.playlist.channels);
+    made.playlist = std::move(added.playlist);
+    m_reads.insert(added.id, std::move(made));
     Q_EMIT changed();
     show(added.id, 0);
     return added;

@@ -41,7 +41,8 @@ public:
     const std::vector<Subscription> &subscriptions() const { return m_store.subscriptions(); }
 
     // Subscribes to a playlist's text taken from origin (the same origin
-    // again takes its copy anew) and shows it.
+    // again takes its copy anew) and shows it. The playlist read goes to
+    // the view; the result's is left empty.
     SubscriptionAdd subscribe(const QString &origin, QByteArrayView text);
     // Removes it; the maker's catalogue comes back when it was shown.
     QString remove(const QString &id);
