@@ -226,6 +226,48 @@ TEST_F(ProgramOpens, APlaylistConfirmedInTheOpenMediaDialogIsOfferedAsASubscript
     EXPECT_NE(program->TVPlayer().playState(), WmpControl::Playing) << "a list of channels is not played";
 }
 
+// Subscriptions from the web older than a day are taken again once the
+// window shows: a good answer replaces the copy, a failed one keeps it and
+// says so on the status line.
+TEST_F(ProgramOpens, StaleSubscriptionsAreRefreshedAfterTheWindowShows)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    HttpAnswer down = HttpAnswer::text("maintenance");
+    down.status = 503;
+    server.serve("/good.m3u", HttpAnswer::text("#EXTM3U\n#EXTINF:-1,Fresh\nhttp://127.0.0.1:9/fresh\n"));
+    server.serve("/down.m3u", down);
+    server.serve("/recent.m3u", HttpAnswer::text("#EXTM3U\n#EXTINF:-1,Unwanted\nhttp://127.0.0.1:9/u\n"));
+    const QByteArray old = "#EXTM3U\n#EXTINF:-1,Old\nhttp://127.0.0.1:9/old\n";
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-3);
+    SubscriptionStore store(SubscriptionStore::defaultFolder());
+    const SubscriptionAdd good = store.add(server.url("/good.m3u"), old, longAgo);
+    const SubscriptionAdd failing = store.add(server.url("/down.m3u"), old, longAgo);
+    const SubscriptionAdd recent = store.add(server.url("/recent.m3u"), old, QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(good.ok() && failing.ok() && recent.ok());
+
+    const auto program = start({});
+    TVscreen &window = *program->mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.controls().info->text() == u8("“down”更新失败，仍使用上次保存的频道"); },
+                                15000))
+        << window.controls().info->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/good.m3u") == 1; }, 15000));
+    SubscriptionStore reread(SubscriptionStore::defaultFolder());
+    EXPECT_TRUE(reread.load().isEmpty());
+    const auto namesOf = [&](const QString &id) {
+        QStringList names;
+        for (const M3uChannel &c : reread.read(id).playlist.channels)
+            names << c.name;
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return namesOf(good.id) == QStringList{"Fresh"}; }, 5000));
+    EXPECT_EQ(namesOf(failing.id), QStringList{"Old"});
+    EXPECT_EQ(namesOf(recent.id), QStringList{"Old"});
+    EXPECT_EQ(server.requestsFor("/recent.m3u"), 0) << "a copy taken today is not due";
+    // The maker's catalogue is what the window shows at start.
+    EXPECT_EQ(captions(*program), QStringList({u8("本地台"), u8("远方台")}));
+}
+
 // A logo in the colour of its group, the group's first character on it.
 QByteArray logoPng(const QColor &colour, const QString &mark)
 {
