@@ -126,6 +126,18 @@ TEST_F(RequestOptionsEndToEnd, FirstPlayersQueuedSourcesEachArriveWithTheirOwnOp
     EXPECT_FALSE(c.contains("referer"));
     EXPECT_FALSE(c.contains("x-token"));
     EXPECT_FALSE(c.contains("origin"));
+
+    // A sub-channel button opens its source with that source's options.
+    const int before = server.requestsFor(QStringLiteral("/b.mp4"));
+    w.click(w.window.controls().subchannel[std::size_t(1)]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor(QStringLiteral("/b.mp4")) > before; },
+                                kPlayTimeoutMs));
+    QString last;
+    for (const QString &head : server.requestHeads())
+        if (head.startsWith(QStringLiteral("GET /b.mp4 ")))
+            last = head;
+    EXPECT_TRUE(last.contains(QStringLiteral("\r\nUser-Agent: SecondAgent/2"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("\r\nX-Token: a,b=c"))) << last.toStdString();
 }
 
 TEST_F(RequestOptionsEndToEnd, EachChannelOfEitherPlayerGetsItsOwnOptionsAndNoneCarryOver)
