@@ -22,8 +22,8 @@ allowed_tools="catalogue platform"
 
 # The engine headers that other folders may see: the two player interfaces,
 # the classes of failure they report and how a host tells a video what
-# covers it.
-engine_interfaces="WmpControl.h RealControl.h MediaFailure.h VideoCover.h"
+# covers it, and the HTTP options a source is opened with.
+engine_interfaces="WmpControl.h RealControl.h MediaFailure.h VideoCover.h HttpRequestOptions.h"
 
 check() { # <folder name> <allowed list> <files...>
   local self=$1 ok=$2; shift 2

@@ -4,6 +4,8 @@
 #include "catalogue/ChannelImport.h"
 #include "catalogue/M3uPlaylist.h"
 #include "catalogue/PlaylistSource.h"
+#include "catalogue/PlaylistSubscriptions.h"
+#include "platform/DisplayText.h"
 #include "platform/FileAccess.h"
 #include "platform/MessagePresenter.h"
 #include "platform/ProgramDirectory.h"
@@ -65,6 +67,29 @@ QString importQuestion(const LocaleRule &rule, int channels, int overLimit)
     return text;
 }
 
+QString subscribeQuestion(const LocaleRule &rule, const QString &name, int channels, bool again)
+{
+    const QString shown = displayText(name);
+    if (rule.isChinese()) {
+        const QString text = again ? QStringLiteral("已订阅播放列表“%1”。用这次打开的%2个频道更新它？")
+                                   : QStringLiteral("订阅播放列表“%1”（%2个频道）？");
+        return rule.convert(text.arg(shown).arg(channels));
+    }
+    if (again)
+        return QStringLiteral("You subscribe to the playlist \"%1\" already. Take its %2 channels anew?")
+            .arg(shown)
+            .arg(channels);
+    return QStringLiteral("Subscribe to the playlist \"%1\" (%2 channels)?").arg(shown).arg(channels);
+}
+
+QString subscribedText(const LocaleRule &rule, const QString &name, int channels)
+{
+    const QString shown = displayText(name);
+    if (rule.isChinese())
+        return rule.convert(QStringLiteral("已订阅“%1”：%2个频道")).arg(shown).arg(channels);
+    return QStringLiteral("Subscribed to \"%1\": %2 channels").arg(shown).arg(channels);
+}
+
 ExternalOpen::ExternalOpen(const LocaleRule &rule, QuestionPresenter &questions, MessagePresenter &messages,
                            CatalogueService &catalogue, PlayMedia playMedia)
     : m_rule(rule)
@@ -97,8 +122,12 @@ void ExternalOpen::open(const QStringList &inputs)
             else if (media.isEmpty())
                 media = input.text;
         }
-        if (!lists.empty())
-            importLists(lists);
+        if (!lists.empty()) {
+            if (m_subscriptions)
+                subscribeLists(lists);
+            else
+                importLists(lists);
+        }
         if (!media.isEmpty()) {
             qCInfo(lcExternalOpen).noquote() << "playing" << media;
             m_playMedia(media);
@@ -225,6 +254,47 @@ PreparedImport ExternalOpen::writablePlace(const PreparedImport &prepared, const
     if (moved.ok() && moved.plan.channels != prepared.plan.channels)
         moved.error = QStringLiteral("%1 differs from %2; nothing was written").arg(moved.path, prepared.path);
     return moved;
+}
+
+void ExternalOpen::subscribeInto(PlaylistSubscriptions &subscriptions, std::function<void(const QString &)> status)
+{
+    m_subscriptions = &subscriptions;
+    m_status = std::move(status);
+}
+
+void ExternalOpen::subscribeLists(const std::vector<Input> &lists)
+{
+    QStringList problems;
+    for (const Input &input : lists) {
+        if (!input.bytes.ok()) {
+            problems << input.bytes.error;
+            continue;
+        }
+        const M3uRead read = readM3uPlaylist(input.bytes.bytes, input.bytes.location);
+        if (!read.ok()) {
+            problems << QStringLiteral("%1: %2").arg(input.text, read.error);
+            continue;
+        }
+        const QString origin = subscriptionOrigin(input.text);
+        const Subscription *known = m_subscriptions->store().find(subscriptionId(origin));
+        const QString name = known ? known->name : defaultSubscriptionName(origin);
+        const int channels = int(read.playlist.channels.size());
+        if (!m_questions.confirm(subscribeQuestion(m_rule, name, channels, known != nullptr)))
+            continue;
+        const SubscriptionAdd added = m_subscriptions->subscribe(origin, input.bytes.bytes);
+        if (!added.ok()) {
+            // Read, but not kept (the data folder cannot be written).
+            tell(QStringLiteral("无法保存订阅："), QStringLiteral("The subscription cannot be saved:"),
+                 QStringLiteral("%1: %2").arg(input.text, added.error));
+            continue;
+        }
+        qCInfo(lcExternalOpen).noquote() << "subscribed to" << origin << "as" << added.id << ":" << added.channels
+                                         << "channels";
+        if (m_status)
+            m_status(subscribedText(m_rule, name, added.channels));
+    }
+    if (!problems.isEmpty())
+        tell(QStringLiteral("无法读取播放列表："), QStringLiteral("The playlist cannot be read:"), problems.join(u'\n'));
 }
 
 } // namespace kestova

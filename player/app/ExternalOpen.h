@@ -22,6 +22,7 @@ namespace kestova {
 
 class CatalogueService;
 class MessagePresenter;
+class PlaylistSubscriptions;
 class QuestionPresenter;
 struct M3uPlaylist;
 struct PreparedImport;
@@ -42,10 +43,16 @@ public:
     // (another drop) are handled after these.
     void open(const QStringList &inputs);
 
+    // From now on a playlist handed over becomes a subscription (asked
+    // first, one question per playlist) and is shown, instead of being
+    // imported into av.txt; status gets the status line's word on it.
+    void subscribeInto(PlaylistSubscriptions &subscriptions, std::function<void(const QString &)> status);
+
 private:
     struct Input;
     Input examine(const QString &input);
     void importLists(const std::vector<Input> &lists);
+    void subscribeLists(const std::vector<Input> &lists);
     // The confirmed import, prepared again where it can be written: the
     // catalogue's list-write folder, with copies of the lists read so far.
     PreparedImport writablePlace(const PreparedImport &prepared, const M3uPlaylist &playlist);
@@ -60,11 +67,19 @@ private:
     HttpUrlFetcher m_sniffer;     // the first bytes of a URL of unknown kind
     QStringList m_queue;
     bool m_busy = false;
+    PlaylistSubscriptions *m_subscriptions = nullptr;
+    std::function<void(const QString &)> m_status;
 };
 
 // The question before an import: "导入N个频道到您的节目单？" on Chinese
 // systems (traditional forms on a Taiwan system), in English elsewhere, with
 // a note of the channels beyond the catalogue's limit when there are any.
 QString importQuestion(const LocaleRule &rule, int channels, int overLimit);
+
+// The question before a subscription: "订阅播放列表“name”（N个频道）？";
+// again says the playlist was subscribed to already (its copy is taken anew).
+QString subscribeQuestion(const LocaleRule &rule, const QString &name, int channels, bool again);
+// The status line's word after it.
+QString subscribedText(const LocaleRule &rule, const QString &name, int channels);
 
 } // namespace kestova

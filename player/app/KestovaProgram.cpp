@@ -20,6 +20,9 @@
 #include "app/DesktopIntegration.h"
 #include "app/ExternalOpen.h"
 #include "app/FirstPaint.h"
+#include "app/ProgramSubscriptions.h"
+#include "catalogue/M3uPlaylist.h"
+#include "catalogue/SubscriptionStore.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/MessageBoxQuestion.h"
 #include "platform/ProgramDirectory.h"
@@ -127,6 +130,19 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_questions = std::make_unique<MessageBoxQuestion>(m_window.get(), m_localeRule);
     m_externalOpen = std::make_unique<ExternalOpen>(m_localeRule, *m_questions, *m_messages, m_catalogue,
                                                     [this](const QString &input) { playAsOpened(input); });
+    // Playlists handed over become subscriptions, which the channel list's
+    // menu shows in the maker's catalogue's place.
+    m_subscriptions = new ProgramSubscriptions({*m_window, m_catalogue, *m_session, *m_settings, *m_questions,
+                                                *m_externalOpen},
+                                               m_localeRule, SubscriptionStore::defaultFolder());
+    // A playlist named in the open-media dialog is handled as one handed
+    // over (an HLS stream's own comes back to the dialog and plays).
+    m_openFile->setPlaylistHandler([this](const QString &input) {
+        if (!hasPlaylistExtension(input))
+            return false;
+        QTimer::singleShot(0, m_window.get(), [this, input] { openInputs({input}); });
+        return true;
+    });
     // After the drop has ended, so the dragging program is not kept waiting.
     QObject::connect(m_window.get(), &TVscreen::inputsDropped, m_window.get(),
                      [this](const QStringList &inputs) { openInputs(inputs); }, Qt::QueuedConnection);
@@ -230,6 +246,9 @@ void KestovaProgram::startAfterFirstPaint()
     m_finder->memory().restoreAtStart();
 
     startGuide();
+
+    // Subscriptions from the web that are due are taken again meanwhile.
+    m_subscriptions->startAfterFirstPaint();
 
     // The start-up's handler has long returned; the media controls see
     // what the inputs start.

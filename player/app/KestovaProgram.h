@@ -25,6 +25,7 @@ class MpvLibraryPreload;
 class MpvRealControl;
 class MpvWmpControl;
 class OpenFile;
+class ProgramSubscriptions;
 class TVscreenPointer;
 class RealControl;
 class WmpControl;
@@ -72,6 +73,8 @@ public:
     // Once the window has been painted.
     GuideService *guideService() const { return m_guideService.get(); }
     TVscreenGuide *guide() const { return m_guide; }
+    // The playlist subscriptions, with the window.
+    ProgramSubscriptions *subscriptions() const { return m_subscriptions; }
     WmpControl &TVPlayer() const;
     RealControl &TVPlayer2() const;
 
@@ -114,6 +117,7 @@ private:
     TVscreenPointer *m_pointerWidgets = nullptr; // a child of m_window
     DesktopIntegration *m_desktop = nullptr;    // a child of m_window, once painted
     TVscreenGuide *m_guide = nullptr;           // a child of m_window, once painted
+    ProgramSubscriptions *m_subscriptions = nullptr; // a child of m_window
     // After the window: the dialog goes first, it starts the window's players.
     std::unique_ptr<OpenFile> m_openFile;
     // Boxes over the window, and what opens inputs from outside with them.

@@ -49,4 +49,19 @@ void CatalogueService::setCatalogue(ChannelCatalogue catalogue, bool usable)
     Q_EMIT changed();
 }
 
+void CatalogueService::showView(const QString &key, std::vector<Channel> channels)
+{
+    m_view = View{key, ChannelCatalogue(std::move(channels))};
+    qCDebug(lcCatalogue).noquote() << "view" << key << "shown:" << m_view->channels.count() << "channels";
+    Q_EMIT changed();
+}
+
+void CatalogueService::showMakersCatalogue()
+{
+    if (!m_view)
+        return;
+    m_view.reset();
+    Q_EMIT changed();
+}
+
 } // namespace kestova

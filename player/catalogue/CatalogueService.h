@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace kestova {
 
 // The program's channels and where they come from: the one holder of the
@@ -42,15 +45,31 @@ public:
     // list read elsewhere) and announces the change.
     void setCatalogue(ChannelCatalogue catalogue, bool usable = true);
 
-    const ChannelCatalogue &catalogue() const { return m_catalogue; }
-    int count() const { return m_catalogue.count(); }
-    const Channel *channel(int k) const { return m_catalogue.channel(k); }
+    // The channels shown: the maker's catalogue, or the view of a
+    // subscription shown instead. Channel numbers, the buttons, the keys
+    // and the desktop's media controls all go by these.
+    const ChannelCatalogue &catalogue() const { return m_view ? m_view->channels : m_catalogue; }
+    int count() const { return catalogue().count(); }
+    const Channel *channel(int k) const { return catalogue().channel(k); }
     const ListSettings &listSettings() const { return m_catalogue.listSettings(); }
+
+    // --- Views -------------------------------------------------------------------
+    // The catalogue the two list files make, whichever view is shown.
+    const ChannelCatalogue &makersCatalogue() const { return m_catalogue; }
+    // Shows these channels (at most MaxChannels, numbered from 1) in the
+    // maker's catalogue's place until another view is chosen; key names the
+    // view to whoever chose it (a subscription and its group).
+    void showView(const QString &key, std::vector<Channel> channels);
+    // Back to the maker's catalogue, the default.
+    void showMakersCatalogue();
+    // Empty while the maker's catalogue is shown.
+    QString viewKey() const { return m_view ? m_view->key : QString(); }
     // The version tag of the tv.zqv read (empty without one).
     const QString &versionTag() const { return m_catalogue.listSettings().versionTag; }
     // False when tv.zqv exists but cannot be read: no channel is built, and
-    // the window hides its panel switch.
-    bool usable() const { return m_usable; }
+    // the window hides its panel switch. A subscription's view is usable
+    // whatever tv.zqv holds.
+    bool usable() const { return m_view || m_usable; }
 
     // Channel k as its button names it, by the locale rule.
     QString caption(const Channel &channel) const { return channelCaption(channel, m_rule); }
@@ -67,6 +86,12 @@ private:
     LocaleRule m_rule;
     ChannelCatalogue m_catalogue;
     bool m_usable = true;
+    struct View
+    {
+        QString key;
+        ChannelCatalogue channels;
+    };
+    std::optional<View> m_view;
 };
 
 } // namespace kestova

@@ -60,4 +60,11 @@ QString channelCaption(const Channel &channel, const LocaleRule &rule)
     return rule.isChinese() ? rule.convert(channel.displayName()) : QString::number(channel.number);
 }
 
+SourceOptions channelSourceOptions(const Channel &channel, qsizetype i)
+{
+    if (i < 0 || i >= qsizetype(channel.sourceOptions.size()))
+        return {};
+    return channel.sourceOptions[std::size_t(i)];
+}
+
 } // namespace kestova

@@ -4,6 +4,7 @@
 // from. How its button is laid out on a window is the window's business;
 // the same channel may show in several views of the catalogue.
 
+#include "catalogue/ChannelSource.h"
 #include "platform/LocaleRule.h"
 #include "platform/SourceOrigin.h"
 
@@ -31,6 +32,13 @@ struct Channel
     QStringList sources; // the first is the main source; all are its sub-channels
     QString flags;       // ChannelFlags(k): the media letter ("m", "r") first, then "f", "b"...
     ChannelOrigin origin = ChannelOrigin::OwnList;
+    // The HTTP options of each source, in the order of sources; shorter (or
+    // empty, as for the list files, which hold none) where sources have none.
+    std::vector<SourceOptions> sourceOptions{};
+    // What a playlist says of it besides (empty for the list files): its
+    // group's caption and its logo's address.
+    QString group{};
+    QString logo{};
 
     // One of the catalogue's channels (from either list file).
     bool listed() const { return origin != ChannelOrigin::OpenedByHand; }
@@ -41,6 +49,9 @@ struct Channel
 
     friend bool operator==(const Channel &, const Channel &) = default;
 };
+
+// The HTTP options of the channel's source i; none outside.
+SourceOptions channelSourceOptions(const Channel &channel, qsizetype i);
 
 // Which local files the channel's sources may name: a list from elsewhere
 // names fewer than the user's own list or what the user opened.

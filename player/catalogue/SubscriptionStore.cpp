@@ -177,13 +177,14 @@ SubscriptionAdd SubscriptionStore::add(const QString &origin, QByteArrayView tex
         result.error = QStringLiteral("%1 is longer than a playlist may be (%2 bytes)").arg(origin).arg(MaxPlaylistBytes);
         return result;
     }
-    const M3uRead read = readM3uPlaylist(text, kept);
+    M3uRead read = readM3uPlaylist(text, kept);
     if (!read.ok()) {
         result.error = QStringLiteral("%1: %2").arg(origin, read.error);
         return result;
     }
     result.id = subscriptionId(kept);
     result.channels = int(read.playlist.channels.size());
+    result.playlist = std::move(read.playlist);
     if (!QFileInfo::exists(m_folder)) {
         // Playlist addresses often carry the user's account and password:
         // the folder is the user's alone.

@@ -28,6 +28,7 @@ struct SubscriptionAdd
     bool created = false; // false: the origin was subscribed already, its copy is replaced
     int channels = 0;
     QString error; // nothing was added or replaced
+    M3uPlaylist playlist; // the text as read, when added
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvNetworkTimeouts.h"
 #include "engine/MpvProperties.h"
+#include "engine/MpvRequestOptions.h"
 
 #include <QMetaEnum>
 
@@ -93,12 +94,15 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
         options << liveDemuxerCacheOptions();
     if (!withVideo)
         options << QString::fromLatin1(kNoVideo);
+    // Per-file: the next entry starts from libmpv's defaults again.
+    if (load.decision.network)
+        options << mpvRequestFileOptions(load.request);
     if (!options.isEmpty())
         args << options.join(QLatin1Char(','));
     return args;
 }
 
-bool MpvPlayback::open(const QString &source, int tag)
+bool MpvPlayback::open(const QString &source, int tag, const HttpRequestOptions &request)
 {
     m_failures.cancel();
     m_endedNaturally = false;
@@ -118,7 +122,7 @@ bool MpvPlayback::open(const QString &source, int tag)
     m_paused = false;
     m_deferredLoads.clear();
     resetMedium(true);
-    if (!load({decision, mpvname::Replace, tag, m_generation})) {
+    if (!load({decision, mpvname::Replace, tag, m_generation, request})) {
         refuse(QStringLiteral("the player could not take the source"), tag);
         return false;
     }
@@ -127,7 +131,7 @@ bool MpvPlayback::open(const QString &source, int tag)
     return true;
 }
 
-bool MpvPlayback::append(const QString &source, int tag)
+bool MpvPlayback::append(const QString &source, int tag, const HttpRequestOptions &request)
 {
     const MediaSourceDecision decision = m_policy.check(source);
     if (!decision.allowed) {
@@ -137,7 +141,7 @@ bool MpvPlayback::append(const QString &source, int tag)
     }
     // A source before it may have failed, and the engine gone idle, before
     // this one arrived: then this one plays, as the queue would have had it.
-    return load({decision, mpvname::AppendPlay, tag, m_generation});
+    return load({decision, mpvname::AppendPlay, tag, m_generation, request});
 }
 
 bool MpvPlayback::load(PendingLoad load)

@@ -5,6 +5,7 @@
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngine.h"
 #include "engine/MpvFailureWatch.h"
+#include "engine/HttpRequestOptions.h"
 #include "engine/PlaylistRedirects.h"
 
 #include <QElapsedTimer>
@@ -88,13 +89,14 @@ public:
     // refused source stops the current medium, loads nothing and reports
     // failed() (UnrecognisedFormat) from the event loop; the result says
     // whether the source was taken. The tag names the source in
-    // entryStarted() and failed(): a facade's playlist item.
-    bool open(const QString &source, int tag = 0);
+    // entryStarted() and failed(): a facade's playlist item. The request
+    // options hold for this source alone.
+    bool open(const QString &source, int tag = 0, const HttpRequestOptions &request = {});
     // How long a network entry may take from its start to being loaded;
     // 0: no bound.
     int openingDeadlineMs() const { return m_openingDeadline.interval(); }
     // Queues a source after the current one; refused sources are skipped.
-    bool append(const QString &source, int tag = 0);
+    bool append(const QString &source, int tag = 0, const HttpRequestOptions &request = {});
     void clearQueue();
     void stop();
     void setPaused(bool paused);
@@ -145,6 +147,7 @@ private:
         const char *mode;
         int tag = 0;
         quint64 generation = 0;
+        HttpRequestOptions request;
     };
     // What a loaded entry was: its tag, of which open().
     struct EntryTag

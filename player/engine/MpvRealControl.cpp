@@ -52,16 +52,17 @@ MpvRealControl::MpvRealControl(MpvEngineConfig config, QObject *parent)
 
 MpvRealControl::~MpvRealControl() = default;
 
-void MpvRealControl::SetSource(const QString &url)
+void MpvRealControl::SetSourceWith(const QString &url, const HttpRequestOptions &request)
 {
     m_source = url;
+    m_request = request;
     ++m_sources;
     m_failure.reset();
     if (url.trimmed().isEmpty()) {
         playback().stop();
         return;
     }
-    playback().open(url);
+    playback().open(url, 0, request);
 }
 
 void MpvRealControl::DoStop()
@@ -77,7 +78,7 @@ void MpvRealControl::DoPlay()
     else if (!m_source.trimmed().isEmpty()) {
         ++m_sources;
         m_failure.reset();
-        playback().open(m_source);
+        playback().open(m_source, 0, m_request);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     explicit MpvRealControl(MpvEngineConfig config = {}, QObject *parent = nullptr);
     ~MpvRealControl() override;
 
-    void SetSource(const QString &url) override;
+    void SetSource(const QString &url) override { SetSourceWith(url, {}); }
+    void SetSourceWith(const QString &url, const HttpRequestOptions &request) override;
     QString GetSource() const override { return m_source; }
     void DoStop() override;
     void DoPlay() override;
@@ -61,6 +62,7 @@ private:
     void onFailed(MediaFailure failure);
 
     QString m_source;
+    HttpRequestOptions m_request; // of m_source
     std::optional<MediaFailure> m_failure;
     quint64 m_sources = 0; // counts new sources and stops, for failures raised late
     int m_state = Stopped;

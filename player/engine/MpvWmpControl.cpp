@@ -63,10 +63,12 @@ MpvWmpControl::MpvWmpControl(MpvEngineConfig config, QObject *parent)
 
 MpvWmpControl::~MpvWmpControl() = default;
 
-void MpvWmpControl::setURL(const QString &url)
+void MpvWmpControl::setURLWith(const QString &url, const HttpRequestOptions &request)
 {
     m_url = url;
+    m_urlRequest = request;
     m_playlist = QStringList{url};
+    m_requests = {request};
     forgetFailures();
     if (url.trimmed().isEmpty()) {
         playback().stop();
@@ -74,7 +76,7 @@ void MpvWmpControl::setURL(const QString &url)
         return;
     }
     setCurrentItem(0);
-    playback().open(url, 0);
+    playback().open(url, 0, request);
 }
 
 void MpvWmpControl::close()
@@ -82,7 +84,9 @@ void MpvWmpControl::close()
     forgetFailures();
     playback().stop();
     m_url.clear();
+    m_urlRequest = {};
     m_playlist.clear();
+    m_requests.clear();
     setCurrentItem(-1);
     setState(Undefined);
 }
@@ -96,13 +100,15 @@ void MpvWmpControl::play()
     // After a stop or the end of the list, the list plays again from its
     // start; a cleared list still has the source written to URL.
     const QStringList items = m_playlist.isEmpty() ? QStringList{m_url} : m_playlist;
+    const std::vector<HttpRequestOptions> requests =
+        m_playlist.isEmpty() ? std::vector<HttpRequestOptions>{m_urlRequest} : m_requests;
     if (items.first().trimmed().isEmpty())
         return;
     forgetFailures();
     setCurrentItem(0);
-    playback().open(items.first(), 0);
+    playback().open(items.first(), 0, requests.front());
     for (qsizetype i = 1; i < items.size(); ++i)
-        playback().append(items.at(i), int(i));
+        playback().append(items.at(i), int(i), requests.at(std::size_t(i)));
 }
 
 void MpvWmpControl::stop()
@@ -173,17 +179,19 @@ void MpvWmpControl::playlistClear()
     // as the player's own list clearing does. URL keeps the source written
     // last, for a play() after it.
     m_playlist.clear();
+    m_requests.clear();
     ++m_sources;
     playback().stop();
     setCurrentItem(-1);
     post([this] { emit CurrentPlaylistChange(kPlaylistCleared); });
 }
 
-void MpvWmpControl::playlistAppendItem(const QString &media)
+void MpvWmpControl::playlistAppendItemWith(const QString &media, const HttpRequestOptions &request)
 {
     m_playlist.append(media);
+    m_requests.push_back(request);
     if (playback().activity() != MpvPlayback::Activity::Idle)
-        playback().append(media, int(m_playlist.size() - 1));
+        playback().append(media, int(m_playlist.size() - 1), request);
     post([this] { emit CurrentPlaylistChange(kPlaylistAppended); });
 }
 

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace kestova {
 
 // The "m" player (TVPlayer) over libmpv. Design settings: automatic start,
@@ -42,7 +44,8 @@ public:
     ~MpvWmpControl() override;
 
     QString URL() const override { return m_url; }
-    void setURL(const QString &url) override;
+    void setURL(const QString &url) override { setURLWith(url, {}); }
+    void setURLWith(const QString &url, const HttpRequestOptions &request) override;
     void close() override;
 
     void play() override;
@@ -67,7 +70,8 @@ public:
     int playState() const override { return m_state; }
 
     void playlistClear() override;
-    void playlistAppendItem(const QString &media) override;
+    void playlistAppendItem(const QString &media) override { playlistAppendItemWith(media, {}); }
+    void playlistAppendItemWith(const QString &media, const HttpRequestOptions &request) override;
     QString playlistItemInfo(int index, const QString &attribute) const override;
 
     int currentItem() const override { return m_currentItem; }
@@ -90,6 +94,8 @@ private:
 
     QString m_url;
     QStringList m_playlist; // item 0 is the source written to URL
+    HttpRequestOptions m_urlRequest;
+    std::vector<HttpRequestOptions> m_requests; // of each item of m_playlist
     int m_state = Undefined;
     qint32 m_error = 0;
     std::optional<ItemFailure> m_failure;

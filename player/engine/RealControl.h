@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HttpRequestOptions.h"
 #include "engine/MediaFailure.h"
 #include "platform/SourceOrigin.h"
 
@@ -26,6 +27,13 @@ public:
     ~RealControl() override = default;
 
     virtual void SetSource(const QString &url) = 0; // 102; starts playing, "" clears
+    // The same, the source opened with its server's HTTP options (no member
+    // of the control); players that know none take the URL alone.
+    virtual void SetSourceWith(const QString &url, const HttpRequestOptions &request)
+    {
+        Q_UNUSED(request);
+        SetSource(url);
+    }
     // Where the sources given from now on came from (no member of the
     // control): a source from elsewhere may name fewer local files.
     virtual void setSourceOrigin(SourceOrigin origin) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HttpRequestOptions.h"
 #include "engine/MediaFailure.h"
 #include "platform/SourceOrigin.h"
 
@@ -33,6 +34,13 @@ public:
     // URL: writing a source starts playback (automatic start is on).
     virtual QString URL() const = 0;
     virtual void setURL(const QString &url) = 0;
+    // The same, the source opened with its server's HTTP options (no member
+    // of the control). Players that know no such options take the URL alone.
+    virtual void setURLWith(const QString &url, const HttpRequestOptions &request)
+    {
+        Q_UNUSED(request);
+        setURL(url);
+    }
     // Where the sources given from now on (URL and the playlist's items)
     // came from (no member of the control): a source from elsewhere may name
     // fewer local files.
@@ -74,6 +82,13 @@ public:
     // also stops the medium that plays.
     virtual void playlistClear() = 0;
     virtual void playlistAppendItem(const QString &media) = 0;
+    // The same, the item opened with its server's HTTP options when its
+    // turn comes.
+    virtual void playlistAppendItemWith(const QString &media, const HttpRequestOptions &request)
+    {
+        Q_UNUSED(request);
+        playlistAppendItem(media);
+    }
     // currentPlaylist.Item(index).getItemInfo(attribute); "title" is the URL's
     // file name here.
     virtual QString playlistItemInfo(int index, const QString &attribute) const = 0;

@@ -150,20 +150,29 @@ void OpenFile::browse()
 
 void OpenFile::confirm()
 {
+    if (m_playlistHandler && m_playlistHandler(m_MovieUrl->text().trimmed())) {
+        hide();
+        return;
+    }
+    start(m_MovieUrl->text());
+}
+
+void OpenFile::start(const QString &input)
+{
     const auto option = m_MediaSelect[1]->isChecked() ? OpenMedia::MediaSelect::RealOne
                                                       : OpenMedia::MediaSelect::MediaPlay;
-    const auto outcome = m_openMedia.confirm(m_MovieUrl->text(), option, [this] { hide(); });
+    const auto outcome = m_openMedia.confirm(input, option, [this] { hide(); });
     // The box is the dialog's own, so it stands above the top-most dialog.
     if (outcome == OpenMedia::Outcome::EmptyInput)
         m_messages.showMessage(emptyOpenMediaMessage(m_rule));
     else if (outcome == OpenMedia::Outcome::Started)
-        Q_EMIT mediaOpened(m_MovieUrl->text().trimmed());
+        Q_EMIT mediaOpened(input.trimmed());
 }
 
 void OpenFile::openInput(const QString &input)
 {
     m_MovieUrl->setText(input);
-    confirm();
+    start(input);
 }
 
 bool OpenFile::eventFilter(QObject *watched, QEvent *event)

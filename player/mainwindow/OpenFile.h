@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace quorvel { class DravoButton; }
 class QLabel;
@@ -47,6 +48,11 @@ public:
     // if typed into MovieUrl and confirmed with the current options.
     void openInput(const QString &input);
 
+    // What the user confirms in the dialog is offered to handler first; true
+    // means it took the input (a playlist to subscribe to) and the dialog
+    // closes. Inputs from outside (openInput) were looked at already.
+    void setPlaylistHandler(std::function<bool(const QString &)> handler) { m_playlistHandler = std::move(handler); }
+
 Q_SIGNALS:
     // The user started dragging the dialog: it no longer follows the main
     // window (its Timer6 stops).
@@ -62,6 +68,7 @@ protected:
 private:
     void browse();
     void confirm();
+    void start(const QString &input);
 
     OpenMedia &m_openMedia;
     FileDialogs &m_fileDialogs;
@@ -77,6 +84,7 @@ private:
     PictureBox *m_Image1 = nullptr;
 
     bool m_tipDragging = false;
+    std::function<bool(const QString &)> m_playlistHandler;
     QPoint m_tipGrab; // where the label was pressed, in its own pixels
 };
 

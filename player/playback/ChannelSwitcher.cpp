@@ -6,6 +6,7 @@
 #include "platform/StatisticsRequest.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlaybackView.h"
+#include "playback/SourceRequest.h"
 #include "playback/StatisticsUrl.h"
 #include "playback/StatusTexts.h"
 
@@ -88,7 +89,7 @@ void ChannelSwitcher::startChannel(int k)
     const QStringList &sources = channel.sources;
     bool started = false;
     if (flags.contains(QLatin1Char('m'))) {
-        m_tvPlayer.setURL(sources.first());
+        m_tvPlayer.setURLWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
         fillSubchannels(channel, QStringLiteral("m"));
         // Every further source is queued, also those without a button; the
         // player moves on through them by itself. With fail-over on, the
@@ -96,7 +97,8 @@ void ChannelSwitcher::startChannel(int k)
         // queue stays empty and the two never race each other.
         if (!m_settings.failOver) {
             for (qsizetype n = 1; n < sources.size(); ++n)
-                m_tvPlayer.playlistAppendItem(m_tvPlayer.mediaCollectionAdd(sources.at(n)));
+                m_tvPlayer.playlistAppendItemWith(m_tvPlayer.mediaCollectionAdd(sources.at(n)),
+                                                  requestOptions(channelSourceOptions(channel, n)));
         }
         m_tvPlayer.play();
         m_session.setPlayer(PlayerInUse::First);
@@ -108,7 +110,7 @@ void ChannelSwitcher::startChannel(int k)
         m_view.setTvFitVisible(false);
         fillSubchannels(channel, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
-        m_tvPlayer2.SetSource(sources.first());
+        m_tvPlayer2.SetSourceWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
         m_tvPlayer2.SetVolume(m_session.volumeLevel());
         started = true;
     }
@@ -147,6 +149,7 @@ void ChannelSwitcher::fillSubchannels(const Channel &channel, const QString &med
 {
     const QStringList &sources = channel.sources;
     m_session.setSources(sources, mediaLetter, sourceOrigin(channel));
+    m_session.setSourceOptions(channel.sourceOptions);
     const int shown = std::min<int>(int(sources.size()), SubchannelCount);
     for (int k = 0; k < shown; ++k) {
         if (const auto toolTip = status::subchannelToolTip(k, m_rule))
@@ -167,7 +170,7 @@ void ChannelSwitcher::switchSubchannel(int i)
     // filled last, also after an input from the open-media dialog.
     const QString &letter = m_session.mediaLetter();
     if (i < m_session.sources().size() && (letter == QLatin1String("m") || letter == QLatin1String("r"))) {
-        startSource(m_session.sources().at(i), letter);
+        startSource(i, letter);
         m_session.setCurrentSource(i);
     }
     m_session.setStatusText(status::subchannelSwitchStatus(i, m_rule));
@@ -179,17 +182,21 @@ void ChannelSwitcher::useOrigin(SourceOrigin origin)
     m_tvPlayer2.setSourceOrigin(origin);
 }
 
-void ChannelSwitcher::startSource(const QString &url, const QString &letter)
+void ChannelSwitcher::startSource(int index, const QString &letter)
 {
+    const QString &url = m_session.sources().at(index);
+    const std::vector<SourceOptions> &options = m_session.sourceOptions();
+    const HttpRequestOptions request =
+        std::size_t(index) < options.size() ? requestOptions(options[std::size_t(index)]) : HttpRequestOptions{};
     // The sub-channel buttons hold the last channel's sources, also after
     // the open-media dialog played something of the user's own.
     useOrigin(m_session.sourcesOrigin());
     if (letter == QLatin1String("m")) {
-        m_tvPlayer.setURL(url);
+        m_tvPlayer.setURLWith(url, request);
     } else if (letter == QLatin1String("r")) {
         m_tvPlayer2.DoStop();
         m_tvPlayer2.SetSource(QString());
-        m_tvPlayer2.SetSource(url);
+        m_tvPlayer2.SetSourceWith(url, request);
     }
 }
 
@@ -197,7 +204,7 @@ void ChannelSwitcher::selectSource(int index)
 {
     if (index < 0 || index >= m_session.sources().size())
         return;
-    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    startSource(index, m_session.mediaLetter());
     m_session.setCurrentSource(index);
     m_session.setStatusText(status::subchannelSwitchStatus(index, m_rule));
 }
@@ -207,7 +214,7 @@ void ChannelSwitcher::reopenSource()
     const int index = m_session.currentSource();
     if (index < 0 || index >= m_session.sources().size())
         return;
-    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    startSource(index, m_session.mediaLetter());
     m_session.setCurrentSource(index); // item 0 of the first player's list again
 }
 

@@ -77,7 +77,8 @@ public:
 
 private:
     // The calls that start a source in the player of its letter.
-    void startSource(const QString &url, const QString &letter);
+    // Source index of the sub-channel row, with its HTTP options.
+    void startSource(int index, const QString &letter);
     // Both players take the sources given from now on as of that origin.
     void useOrigin(SourceOrigin origin);
     // The channel's sources become the sub-channel row's.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kestova {
 
@@ -78,6 +79,10 @@ public:
     SourceOrigin sourcesOrigin() const { return m_sourcesOrigin; }
     void setSources(const QStringList &sources, const QString &mediaLetter,
                     SourceOrigin origin = SourceOrigin::Own);
+    // The HTTP options of the sources offered, in their order (shorter where
+    // the sources have none); set with them.
+    const std::vector<SourceOptions> &sourceOptions() const { return m_sourceOptions; }
+    void setSourceOptions(std::vector<SourceOptions> options) { m_sourceOptions = std::move(options); }
 
     // The source of sources() that plays now or is being opened; -1 when
     // none does (after a reset, or for an input opened by hand).
@@ -145,6 +150,7 @@ private:
     Channel m_channel;
     QString m_channelName;
     QStringList m_sources;
+    std::vector<SourceOptions> m_sourceOptions;
     QString m_mediaLetter;
     SourceOrigin m_sourcesOrigin = SourceOrigin::Own;
     int m_source = -1;
