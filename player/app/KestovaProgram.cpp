@@ -165,6 +165,10 @@ void KestovaProgram::startGuide()
     m_guideService = std::make_unique<GuideService>(*m_settings);
     m_guide = new TVscreenGuide(*m_window, *m_guideService, m_catalogue, {*m_tvPlayer, *m_tvPlayer2}, m_localeRule,
                                 m_playback ? &m_playback->menu().menu() : nullptr);
+    // One right click on a channel button, one menu: the finder's, with the
+    // guide's entry.
+    if (m_finder)
+        m_guide->offerIn(m_finder->channelMenu());
     // The user's addresses are read from the settings by the service; it
     // starts once the subscriptions' are read too (so what is cached is read
     // once, with every address), and takes them again when the lists change.

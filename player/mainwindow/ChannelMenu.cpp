@@ -56,7 +56,16 @@ void ChannelMenu::openFor(int k, const QPoint &globalPos)
         m_menu->addAction(texts.addFavourite, this, [this, k] { m_favourites.add(k); });
     m_menu->addSeparator();
     addRecent(*m_menu->addMenu(texts.recent));
+    for (const Entries &entries : m_entries) {
+        m_menu->addSeparator();
+        entries(*m_menu, k);
+    }
     m_menu->popup(globalPos);
+}
+
+void ChannelMenu::addEntries(Entries entries)
+{
+    m_entries.push_back(std::move(entries));
 }
 
 void ChannelMenu::openRecent(const QPoint &globalPos)

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -33,6 +35,10 @@ public:
     void openFor(int k, const QPoint &globalPos);
     // The recent channels alone.
     void openRecent(const QPoint &globalPos);
+    // Entries others add for channel k (the guide's window, say), after the
+    // menu's own: one right click, one menu.
+    using Entries = std::function<void(QMenu &menu, int k)>;
+    void addEntries(Entries entries);
     // The menu last opened (shown or not).
     QMenu &menu() const { return *m_menu; }
     QAction *recentAction() const { return m_recentAction; }
@@ -50,6 +56,7 @@ private:
     ChannelMemory &m_memory;
     const LocaleRule m_rule;
     std::unique_ptr<QMenu> m_menu;
+    std::vector<Entries> m_entries;
     QAction *m_recentAction = nullptr; // in the filter field
 };
 

@@ -1,5 +1,7 @@
 #include "mainwindow/TVscreenGuide.h"
 
+#include "mainwindow/ChannelMenu.h"
+
 #include "catalogue/CatalogueService.h"
 #include "engine/RealControl.h"
 #include "engine/WmpControl.h"
@@ -120,6 +122,15 @@ QString TVscreenGuide::channelToolTip(int k) const
                             m_clock.zone, m_rule);
 }
 
+void TVscreenGuide::offerIn(ChannelMenu &channelMenu)
+{
+    m_menuOffered = true;
+    channelMenu.addEntries([guide = QPointer<TVscreenGuide>(this)](QMenu &menu, int k) {
+        if (guide)
+            menu.addAction(guideMenuText(guide->m_rule), guide, [guide, k] { guide->showGuideWindow(k); });
+    });
+}
+
 bool TVscreenGuide::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ToolTip && event->type() != QEvent::ContextMenu)
@@ -128,6 +139,8 @@ bool TVscreenGuide::eventFilter(QObject *watched, QEvent *event)
     if (k < 1)
         return false;
     if (event->type() == QEvent::ContextMenu) {
+        if (m_menuOffered)
+            return false; // the window's channel menu has the entry
         // Opened without a loop of its own: the buttons may be made anew
         // while it shows.
         if (!m_channelMenu) {

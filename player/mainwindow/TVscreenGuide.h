@@ -33,6 +33,8 @@ class WmpControl;
 // How long a channel's start shows over the full-screen picture.
 inline constexpr int ChannelStartTextMs = 3000;
 
+class ChannelMenu;
+
 class TVscreenGuide final : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,10 @@ public:
     void showGuideWindow(int k = 0);
     ProgrammeGuideWindow *guideWindow() const { return m_guideWindow; }
     const ChannelGuide &channelGuide() const { return m_guide; }
+    // The guide's entry goes into the window's channel menu, which then
+    // answers a channel button's right click instead of a menu of the
+    // guide's own.
+    void offerIn(ChannelMenu &channelMenu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +83,7 @@ private:
     GuideClock m_clock;
     ChannelGuide m_guide;
     QPointer<ProgrammeGuideWindow> m_guideWindow;
+    bool m_menuOffered = false;           // the window's channel menu has the entry
     std::unique_ptr<QMenu> m_channelMenu; // a channel button's right-click menu
     int m_channelMenuFor = 0;             // ... and the channel it is for
     QString m_guideWindowChannel; // the name of the list's channel the window shows

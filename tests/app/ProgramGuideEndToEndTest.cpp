@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,11 +204,32 @@ TEST(ProgramGuide, GuidesFromTheSettingsAndASubscriptionShowOnTheTooltipsAndInTh
     }
     QToolTip::hideText();
 
-    // The guide window on a chosen channel, today's programmes, the one on
+    // A right click on a channel button opens one menu: the channel's own
+    // entries (favourites, recent channels) and the guide's, which opens the
+    // guide window on that channel.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &menuEvent);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }, 2000));
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *guideEntry = nullptr;
+    int entries = 0;
+    for (QAction *action : popup->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++entries;
+        if (action->text() == u8("节目指南..."))
+            guideEntry = action;
+    }
+    ASSERT_NE(guideEntry, nullptr) << "the channel menu lacks the guide's entry";
+    EXPECT_GE(entries, 3) << "the guide's menu instead of the channel's";
+    guideEntry->trigger();
+    popup->close();
+
+    // The guide window on the chosen channel, today's programmes, the one on
     // now marked.
-    kestova.guide()->showGuideWindow(1);
     ProgrammeGuideWindow *guideWindow = kestova.guide()->guideWindow();
     ASSERT_NE(guideWindow, nullptr);
+    EXPECT_EQ(guideWindow->windowTitle(), u8("节目指南 - CCTV 1"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(guideWindow));
     ASSERT_GE(guideWindow->currentRow(), 0);
     EXPECT_TRUE(guideWindow->list()->item(guideWindow->currentRow())->text().startsWith(u8("▶ ")));
