@@ -15,6 +15,7 @@
 namespace kestova {
 
 class ChannelNavigator;
+class ChannelSourceProber;
 class DesktopIntegration;
 class ExternalOpen;
 class MessageBoxPresenter;
@@ -28,6 +29,7 @@ class RealControl;
 class WmpControl;
 class QtFileDialogs;
 class QtSettingsStore;
+class SourceProbeService;
 class TVscreenOnline;
 class TVscreenPlayback;
 
@@ -91,6 +93,10 @@ private:
     // What plays, over the two players; made before anything else follows them.
     std::unique_ptr<PlaybackSession> m_session;
     std::unique_ptr<StartForm> m_startForm;
+    // The probes of a channel's sources raced for its start; they outlive
+    // the window, whose playback holds the race.
+    std::unique_ptr<SourceProbeService> m_probes;
+    std::unique_ptr<ChannelSourceProber> m_prober;
     std::unique_ptr<TVscreen> m_window;
     TVscreenPlayback *m_playback = nullptr;     // a child of m_window
     TVscreenOnline *m_online = nullptr;         // a child of m_window
