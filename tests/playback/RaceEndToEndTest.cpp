@@ -173,7 +173,20 @@ TEST_F(RaceEndToEnd, TwentySourcesTheGoodOneLastPlaysAndIsRemembered)
     EXPECT_EQ(buttons[15]->Caption(), "…");
     EXPECT_EQ(buttons[15]->toolTip(), "选频16-20");
     expectMarksMatch(w);
-    w.screenshot(QStringLiteral("race-twenty-sources.png"));
+    if (onScreen()) {
+        // For the record: the picture playing, the pointer off the row, and
+        // the row itself three times its size beside the window.
+        QWidget *video = w.window.controls().TVPlayerVideo;
+        (void)QTest::qWaitFor([&] { return w.colouredShare(video) > 0.2; }, 5000);
+        QTest::mouseMove(w.window.windowHandle(), QPoint(1, 1));
+        QTest::qWait(200);
+        w.screenshot(QStringLiteral("race-twenty-sources.png"));
+        const QString dir = qEnvironmentVariable("KESTOVA_SCREENSHOT_DIR");
+        QWidget *row = w.window.controls().subchannelgroup;
+        if (!dir.isEmpty())
+            PlayerWindow::shown(row).scaled(row->size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(QDir(dir).filePath("race-twenty-sources-row.png"));
+    }
 
     // One channel start, one statistics hit, however many sources raced.
     ASSERT_TRUE(QTest::qWaitFor([&] { return statisticsHits() >= 1; }, 5000));
