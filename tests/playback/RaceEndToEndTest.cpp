@@ -24,20 +24,6 @@ using namespace kestova::test;
 
 namespace {
 
-HttpAnswer never()
-{
-    HttpAnswer answer;
-    answer.kind = HttpAnswer::Kind::Never;
-    return answer;
-}
-
-HttpAnswer status(int code)
-{
-    HttpAnswer answer = HttpAnswer::text("<html><body>error</body></html>", "text/html");
-    answer.status = code;
-    return answer;
-}
-
 QByteArray garbage(quint32 seed)
 {
     QRandomGenerator random(seed);
@@ -57,12 +43,12 @@ protected:
         ASSERT_TRUE(media->ok()) << media->error().toStdString();
         ASSERT_TRUE(server.listening());
         for (int i = 0; i < 5; ++i)
-            server.serve(QStringLiteral("/never/%1").arg(i), never());
+            server.serve(QStringLiteral("/never/%1").arg(i), HttpAnswer::silent());
         for (int i = 0; i < 4; ++i) {
-            server.serve(QStringLiteral("/missing/%1").arg(i), status(404));
+            server.serve(QStringLiteral("/missing/%1").arg(i), HttpAnswer::error(404));
             server.serve(QStringLiteral("/garbage/%1").arg(i), HttpAnswer::text(garbage(quint32(i)), "video/mp2t"));
         }
-        server.serve("/busy", status(503));
+        server.serve("/busy", HttpAnswer::error(503));
         server.serve("/admin/count_down.asp", HttpAnswer::text("ok"));
     }
 
