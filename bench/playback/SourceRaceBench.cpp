@@ -30,6 +30,7 @@
 #include "engine/MpvWmpControl.h"
 #include "engine/SourceProbe.h"
 #include "mainwindow/Commands.h"
+#include "playback/ChannelRace.h"
 #include "platform/PlaybackSettings.h"
 #include "support/LocalHttpServer.h"
 
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
     QTemporaryDir data;
     // --parallel N, --patience MS: the race's limits, to try others than
     // the program's.
-    RaceLimits limits;
+    RaceLimits limits = channelStartLimits();
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--parallel"))

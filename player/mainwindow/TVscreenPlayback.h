@@ -44,7 +44,7 @@ public:
     // With fail-over on, channel starts race their sources (Playback's
     // raceSources) and the sub-channel buttons show what was found, paged
     // beyond 16 sources.
-    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = {});
+    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
     PlaybackMenu &menu() { return *m_menu; }
 
 private:

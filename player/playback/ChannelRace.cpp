@@ -16,6 +16,13 @@ std::vector<ChannelSource> raceSources(const Channel &channel)
     return sources;
 }
 
+RaceLimits channelStartLimits()
+{
+    RaceLimits limits;
+    limits.parallel = 8;
+    return limits;
+}
+
 ChannelRace::ChannelRace(SourceProber &prober, LastGoodSources &lastGood, ChannelSwitcher &switcher,
                          PlaybackSession &session, const PlaybackSettings &settings, LocaleRule localeRule,
                          RaceLimits limits, QObject *parent)

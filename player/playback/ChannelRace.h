@@ -74,6 +74,13 @@ private:
     int m_page = 0;
 };
 
+// The limits of a channel start's race: eight probes side by side rather
+// than the schedule's four, so the silent servers among a channel's first
+// sources hold fewer of the places (source_race_bench, twenty sources with
+// the good one last: click to first frame 1.6 times the good source's alone
+// against 2.3 with four; sixteen gained nothing more).
+RaceLimits channelStartLimits();
+
 // A channel's sources as the race probes them.
 std::vector<ChannelSource> raceSources(const Channel &channel);
 

@@ -152,8 +152,12 @@ void ChannelSwitcher::startChannel(int k)
 
     m_rateTimer.stop();
     m_session.startedChannel(channel, caption);
-    if (m_observer && started)
-        m_observer->channelStarted(int(sources.size()));
+    if (m_observer && started) {
+        if (racing)
+            m_observer->channelRaced(int(sources.size()));
+        else
+            m_observer->channelStarted(int(sources.size()));
+    }
     if (racing && started)
         m_racer->raceStart(channel);
     m_view.processPendingEvents();

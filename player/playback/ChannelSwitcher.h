@@ -29,6 +29,8 @@ public:
     virtual void playersReset() = 0;
     // A channel started on its first source.
     virtual void channelStarted(int sourceCount) = 0;
+    // A channel started with none of its sources on: they race for it.
+    virtual void channelRaced(int sourceCount) { channelStarted(sourceCount); }
     // The user clicked a sub-channel button, play or stop.
     virtual void userChoseSource(int index) = 0;
     virtual void userPlayedOrStopped() = 0;

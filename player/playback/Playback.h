@@ -62,7 +62,7 @@ public:
     // prober (which must outlive this), and the source that played is kept
     // in lastGoodFile for the next start. Without it, fail-over walks the
     // sources one after another.
-    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = {});
+    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
     // The race, once raceSources was called.
     ChannelRace *race() { return m_race.get(); }
 

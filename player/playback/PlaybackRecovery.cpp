@@ -78,6 +78,14 @@ void PlaybackRecovery::channelStarted(int sourceCount)
     m_played = false;
 }
 
+void PlaybackRecovery::channelRaced(int sourceCount)
+{
+    cancelPending();
+    m_failOver.channelRaced(sourceCount);
+    m_channel = true;
+    m_played = false;
+}
+
 void PlaybackRecovery::userChoseSource(int index)
 {
     cancelPending();
