@@ -57,7 +57,7 @@ struct BenchProgram
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
-        new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
+        playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics);
         window.show();
         window.switchPanel();
         (void)QTest::qWaitForWindowExposed(&window);
@@ -83,6 +83,7 @@ struct BenchProgram
     PlaybackSession session;
     TVscreen window;
     HttpStatisticsRequest statistics;
+    TVscreenPlayback *playback = nullptr; // a child of the window
 };
 
 } // namespace kestova::bench

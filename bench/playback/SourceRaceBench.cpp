@@ -1,7 +1,8 @@
-// A channel of twenty sources whose only good one is the twentieth: from the
-// start of the race to the first frame of the winner in TVPlayer, against
-// the first frame of the good source alone (the limit: a player told the
-// right source at once).
+// A channel of twenty sources whose only good one is the twentieth, started
+// by a click in the real main window with fail-over on (the program's own
+// race, its probes and its remembered sources), to the first frame of the
+// winner, against a click on a channel of the good source alone (the limit:
+// a player told the right source at once).
 //
 // The channel: nineteen dead sources of every kind, served on 127.0.0.1
 // (refused HTTP, RTSP, RTMP and MMS ports; 404, 403, 500 and 503; a page, an
@@ -10,27 +11,33 @@
 // and never answer, spread through the list), and the media server's live
 // MPEG-TS twentieth.
 //
-// Contenders, in interleaved rounds, each on the same warm TVPlayer
-// (vo=null, ao=null: the player's engine started before the first probe, as
-// in the program):
-//   race:        the race over the twenty, then URL := the winner, until the
-//                engine's "first video frame after restart shown"
-//   remembered:  the same with the twentieth remembered (tried alone first)
-//   alone:       URL := the good source, until the same line (the anchor)
-// Printed: medians, the race's own share, and the ratios to the anchor.
+// Contenders, in interleaved rounds, each a click on a channel button of the
+// same window from a stopped player, until TVPlayer's engine logs "first
+// video frame after restart shown" (video as the window has it: none
+// offscreen, the real surface under X):
+//   race:        the twenty, nothing remembered (a new file of remembered
+//                sources each round)
+//   remembered:  the twenty again, the twentieth remembered by the race
+//                before (tried alone first)
+//   alone:       a channel of the good source alone (the anchor)
+// Printed: medians, and the ratios to the anchor.
 
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 
+#include "BenchProgram.h"
 #include "app/ChannelSourceProber.h"
 #include "engine/MpvWmpControl.h"
 #include "engine/SourceProbe.h"
-#include "playback/SourceRace.h"
+#include "mainwindow/Commands.h"
+#include "playback/ChannelRace.h"
+#include "platform/PlaybackSettings.h"
 #include "support/LocalHttpServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -45,14 +52,6 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr int kTimeoutMs = 15000;
-
-MpvEngineConfig playerConfig()
-{
-    MpvEngineConfig config;
-    config.video = MpvEngineConfig::Video::None;
-    config.audioOutput = QStringLiteral("null");
-    return config;
-}
 
 struct DeadServers
 {
@@ -93,7 +92,7 @@ struct DeadServers
         return QStringLiteral("%1://127.0.0.1:%2/live").arg(QLatin1String(scheme)).arg(closed);
     }
 
-    std::vector<ChannelSource> channel(const QString &good) const
+    QStringList channel(const QString &good) const
     {
         const QStringList addresses{
             server.url("/never/0"),   refused("http"),        server.url("/status/404"), rtspSilent(),
@@ -102,58 +101,32 @@ struct DeadServers
             refused("mmsh"),          server.url("/hls/index.m3u8"), server.url("/status/500"),
             server.url("/empty"),     server.url("/never/3"),  server.url("/text"),     server.url("/not-http"),
             good};
-        std::vector<ChannelSource> sources;
-        for (const QString &address : addresses)
-            sources.push_back({address, {}});
-        return sources;
+        return addresses;
     }
 };
 
-// Seconds from now to the engine's first-frame line after URL := url.
-std::optional<double> firstFrame(MpvWmpControl &player, const QString &url, const QElapsedTimer &clock)
+// Seconds from the click on channel k, from a stopped player, to the
+// engine's first-frame line.
+std::optional<double> clickToFirstFrame(bench::BenchProgram &program, int k)
 {
+    program.window.commands().run(Commands::Id::Stop);
+    (void)QTest::qWaitFor([&] { return program.wmp.playState() != WmpControl::Playing; }, kTimeoutMs);
+    QTest::qWait(300); // the last round's connections and streams end
     std::optional<double> seen;
-    MpvEngine &engine = player.playback().engine();
+    QElapsedTimer clock;
+    MpvEngine &engine = program.wmp.playback().engine();
     const auto marker = QObject::connect(&engine, &MpvEngine::logMessage,
                                          [&](const QString &, const QString &, const QString &text) {
                                              if (!seen && text.contains(QLatin1String(bench::FirstFrameLine)))
                                                  seen = clock.nsecsElapsed() / 1e9;
                                          });
-    player.setURL(url);
+    clock.start();
+    program.click(program.window.ChangeChannel(k));
     bench::runUntil([&] { return seen.has_value(); }, kTimeoutMs);
     QObject::disconnect(marker);
-    player.stop();
-    (void)QTest::qWaitFor([&] { return player.playState() != 3; }, kTimeoutMs);
+    // Playing, so the source is remembered before the next click.
+    (void)QTest::qWaitFor([&] { return program.session.playState() == PlayState::Playing; }, kTimeoutMs);
     return seen;
-}
-
-struct RaceFigures
-{
-    double won = -1;
-    double frame = -1;
-};
-
-std::optional<RaceFigures> raceThenPlay(SourceRace &race, MpvWmpControl &player,
-                                        const std::vector<ChannelSource> &sources, std::optional<int> first)
-{
-    std::optional<int> winner;
-    RaceFigures figures;
-    QElapsedTimer clock;
-    const auto won = QObject::connect(&race, &SourceRace::won, [&](int s) {
-        winner = s;
-        figures.won = clock.nsecsElapsed() / 1e9;
-    });
-    clock.start();
-    race.start(sources, first);
-    bench::runUntil([&] { return winner.has_value(); }, kTimeoutMs);
-    QObject::disconnect(won);
-    if (!winner || *winner != int(sources.size()) - 1)
-        return std::nullopt;
-    const std::optional<double> frame = firstFrame(player, sources[std::size_t(*winner)].address, clock);
-    if (!frame)
-        return std::nullopt;
-    figures.frame = *frame;
-    return figures;
 }
 
 } // namespace
@@ -172,46 +145,53 @@ int main(int argc, char **argv)
     }
     DeadServers dead;
     const QString good = fixture.url(QStringLiteral("live.ts"));
-    const std::vector<ChannelSource> sources = dead.channel(good);
-
-    // The player's engine first: it keeps FFmpeg's log lines.
-    MpvWmpControl player(playerConfig());
-    player.playback().engine().ensureStarted();
-    player.playback().engine().setLogLevel("v"); // the first-frame line is a verbose one
+    const QStringList sources = dead.channel(good);
+    bench::BenchProgram program(QStringLiteral("CCTV-1|%1|m##Good|%2|m").arg(sources.join(QStringLiteral("@@")), good));
+    program.playback->playback().settings().failOver = true;
+    // The player's engine first, as in the program, where it keeps FFmpeg's
+    // log lines; the first-frame line is a verbose one.
+    program.wmp.playback().engine().ensureStarted();
+    program.wmp.playback().engine().setLogLevel("v");
     SourceProbeService service;
     ChannelSourceProber prober(service);
-    SourceRace race(prober);
+    QTemporaryDir data;
+    // --parallel N, --patience MS: the race's limits, to try others than
+    // the program's.
+    RaceLimits limits = channelStartLimits();
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--parallel"))
+            limits.parallel = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--patience"))
+            limits.patienceMs = args[i + 1].toInt();
+    }
 
-    std::vector<double> raceWon, raceFrame, rememberedWon, rememberedFrame, alone;
+    std::vector<double> raceFrame, rememberedFrame, alone;
+    const auto keep = [&](std::vector<double> &into, std::optional<double> f, int expected) {
+        if (f && program.session.currentSource() == expected)
+            into.push_back(*f);
+    };
     for (int round = 0; round < kRounds; ++round) {
-        if (const auto f = raceThenPlay(race, player, sources, std::nullopt)) {
-            raceWon.push_back(f->won);
-            raceFrame.push_back(f->frame);
-        }
-        if (const auto f = raceThenPlay(race, player, sources, int(sources.size()) - 1)) {
-            rememberedWon.push_back(f->won);
-            rememberedFrame.push_back(f->frame);
-        }
-        QElapsedTimer clock;
-        clock.start();
-        if (const auto f = firstFrame(player, good, clock))
-            alone.push_back(*f);
-        // The silent servers' connections of the last race are closed; let
-        // the media server's streams of this round end before the next.
-        QTest::qWait(300);
+        // Nothing remembered: a race and a file of its own.
+        program.playback->raceSources(prober, data.filePath(QStringLiteral("last-good-%1.json").arg(round)),
+                                      limits);
+        keep(raceFrame, clickToFirstFrame(program, 1), 19);
+        keep(rememberedFrame, clickToFirstFrame(program, 1), 19);
+        keep(alone, clickToFirstFrame(program, 2), 0);
     }
     if (alone.empty() || raceFrame.empty()) {
         std::fprintf(stderr, "no figures: race %zu, alone %zu runs\n", raceFrame.size(), alone.size());
         return 1;
     }
     const double anchor = bench::median(alone);
-    std::printf("twenty sources, the good one (live MPEG-TS) twentieth; medians of %d rounds\n", kRounds);
-    std::printf("  good source alone (anchor):  first frame %6.3f s (%zu runs)\n", anchor, alone.size());
-    std::printf("  race:        winner %6.3f s, first frame %6.3f s (%zu runs), ratio %.2f\n",
-                bench::median(raceWon), bench::median(raceFrame), raceFrame.size(), bench::median(raceFrame) / anchor);
+    std::printf("twenty sources, the good one (live MPEG-TS) twentieth, click to first frame in the window (%s); "
+                "%d probes at a time, %d ms of patience; medians of %d rounds\n",
+                qPrintable(QGuiApplication::platformName()), limits.parallel, limits.patienceMs, kRounds);
+    std::printf("  good source alone (anchor):  %6.3f s (%zu runs)\n", anchor, alone.size());
+    std::printf("  race:                        %6.3f s (%zu runs), ratio %.2f\n", bench::median(raceFrame),
+                raceFrame.size(), bench::median(raceFrame) / anchor);
     if (!rememberedFrame.empty())
-        std::printf("  remembered:  winner %6.3f s, first frame %6.3f s (%zu runs), ratio %.2f\n",
-                    bench::median(rememberedWon), bench::median(rememberedFrame), rememberedFrame.size(),
-                    bench::median(rememberedFrame) / anchor);
+        std::printf("  remembered:                  %6.3f s (%zu runs), ratio %.2f\n", bench::median(rememberedFrame),
+                    rememberedFrame.size(), bench::median(rememberedFrame) / anchor);
     return 0;
 }

@@ -17,7 +17,10 @@
 #include "mainwindow/TVscreenGuide.h"
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
+#include "app/ChannelSourceProber.h"
 #include "app/DesktopIntegration.h"
+#include "engine/SourceProbe.h"
+#include "playback/LastGoodSources.h"
 #include "app/ExternalOpen.h"
 #include "app/FirstPaint.h"
 #include "app/ProgramSubscriptions.h"
@@ -115,6 +118,11 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_window->load();
     m_startupTrace.mark("main window laid out");
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_pointer, m_localeRule);
+    SourceProbeConfig probes;
+    probes.baseDirectory = m_catalogue.programDirectory();
+    m_probes = std::make_unique<SourceProbeService>(probes);
+    m_prober = std::make_unique<ChannelSourceProber>(*m_probes);
+    m_playback->raceSources(*m_prober, LastGoodSources::defaultFilePath());
     m_pointerWidgets = new TVscreenPointer(*m_window, m_pointer, m_localeRule);
     m_channels = new ChannelNavigator(m_catalogue, *m_session, m_window->commands(), m_window.get());
     new KeyboardShortcuts(*m_window, m_window->commands(), *m_channels, *m_session);

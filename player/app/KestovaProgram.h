@@ -16,6 +16,7 @@ namespace kestova {
 
 class ChannelFinder;
 class ChannelNavigator;
+class ChannelSourceProber;
 class DesktopIntegration;
 class ExternalOpen;
 class GuideService;
@@ -31,6 +32,7 @@ class RealControl;
 class WmpControl;
 class QtFileDialogs;
 class QtSettingsStore;
+class SourceProbeService;
 class TVscreenOnline;
 class TVscreenPlayback;
 class TVscreenGuide;
@@ -106,6 +108,10 @@ private:
     // What plays, over the two players; made before anything else follows them.
     std::unique_ptr<PlaybackSession> m_session;
     std::unique_ptr<StartForm> m_startForm;
+    // The probes of a channel's sources raced for its start; they outlive
+    // the window, whose playback holds the race.
+    std::unique_ptr<SourceProbeService> m_probes;
+    std::unique_ptr<ChannelSourceProber> m_prober;
     // Made once the window shows; goes after the window, whose guide part
     // looks at it.
     std::unique_ptr<GuideService> m_guideService;

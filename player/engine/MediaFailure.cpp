@@ -1,5 +1,7 @@
 #include "engine/MediaFailure.h"
 
+#include "engine/WmpControl.h"
+
 namespace kestova {
 
 const char *mediaFailureName(MediaFailure failure)
@@ -15,6 +17,21 @@ const char *mediaFailureName(MediaFailure failure)
     case MediaFailure::Other: break;
     }
     return "playback failed";
+}
+
+qint32 wmpErrorCode(MediaFailure failure)
+{
+    switch (failure) {
+    case MediaFailure::HostUnknown: return WmpError::NetworkFault;
+    case MediaFailure::Refused: return WmpError::ServiceStopped;
+    case MediaFailure::NotFound: return WmpError::CannotAccess;
+    case MediaFailure::ServerBusy: return WmpError::TooManyViewers;
+    case MediaFailure::TimedOut: return WmpError::NoResponse;
+    case MediaFailure::BrokenOff: return WmpError::NetworkBrokenOff;
+    case MediaFailure::UnrecognisedFormat: return WmpError::UnknownFormat;
+    case MediaFailure::Other: break;
+    }
+    return WmpError::Generic;
 }
 
 } // namespace kestova

@@ -15,21 +15,6 @@ constexpr int kInitialVolume = 50;
 
 } // namespace
 
-qint32 wmpErrorCode(MediaFailure failure)
-{
-    switch (failure) {
-    case MediaFailure::HostUnknown: return WmpError::NetworkFault;
-    case MediaFailure::Refused: return WmpError::ServiceStopped;
-    case MediaFailure::NotFound: return WmpError::CannotAccess;
-    case MediaFailure::ServerBusy: return WmpError::TooManyViewers;
-    case MediaFailure::TimedOut: return WmpError::NoResponse;
-    case MediaFailure::BrokenOff: return WmpError::NetworkBrokenOff;
-    case MediaFailure::UnrecognisedFormat: return WmpError::UnknownFormat;
-    case MediaFailure::Other: break;
-    }
-    return WmpError::Generic;
-}
-
 QString wmpPositionText(double seconds)
 {
     const qint64 total = seconds > 0 ? qint64(std::floor(seconds)) : 0;

@@ -23,7 +23,7 @@ namespace kestova {
 //                         is loaded until frames or sound play, and while
 //                         the cache runs dry)
 //   Error, MediaError     a failed or broken-off source (errorCode() tells
-//                         which, wmpErrorCode below, and lastFailure() the
+//                         which, wmpErrorCode in WmpControl.h, and lastFailure() the
 //                         class and the item), or a source the player
 //                         refuses to open; each event's own failure is the
 //                         one these tell while it is raised. Not raised for a
@@ -104,8 +104,6 @@ private:
     bool m_stretch = false;
 };
 
-// The result code this player reports (errorCode) for each kind of failure.
-qint32 wmpErrorCode(MediaFailure failure);
 
 // The position as the player shows it: "mm:ss", from an hour on "hh:mm:ss".
 QString wmpPositionText(double seconds);

@@ -146,4 +146,7 @@ inline constexpr qint32 UnknownFormat = qint32(0xC00D11B1);    // unrecognised f
 inline constexpr qint32 Generic = qint32(0xC00D1199);          // anything else
 } // namespace WmpError
 
+// The result code the "m" player reports (errorCode) for each kind of failure.
+qint32 wmpErrorCode(MediaFailure failure);
+
 } // namespace kestova

@@ -133,6 +133,9 @@ public:
     void setLibraryUnregister(std::function<void()> unregister);
     // Ends the program (by default the application's event loops exit).
     void setProgramEnd(std::function<void()> end);
+    // Sub-channel button index (0..15) drawn pressed, the others not (-1:
+    // none); the session's source on picks it unless a paged row does.
+    void showSourcePressed(int index);
 
 Q_SIGNALS:
     // The open-media dialog was shown (true) or hidden (false) by tv_open.
@@ -167,7 +170,6 @@ private:
     // What follows the playback session.
     void followSession();
     void showSecondPlayer(bool shown);
-    void showSourcePressed(int index);
     // A stored or default size larger than the screen's available area is
     // reduced until the window with its frame fits, the panel kept.
     void fitToScreen(const QMargins &frame);

@@ -1,6 +1,7 @@
 #include "mainwindow/TVscreenPlayback.h"
 
 #include "catalogue/CatalogueService.h"
+#include "mainwindow/SubchannelRowView.h"
 #include "mainwindow/TVscreen.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ScreenLayer.h"
@@ -17,6 +18,8 @@ TVscreenPlayback::TVscreenPlayback(TVscreen &window, const CatalogueService &cat
     , m_ownStatistics(statistics ? nullptr : std::make_unique<HttpStatisticsRequest>())
     , m_view(window, pointer)
     , m_messages(&window)
+    , m_window(window)
+    , m_rule(localeRule)
 {
     const TVscreenControls &ui = window.controls();
     m_playback = std::make_unique<Playback>(*ui.TVPlayer, *ui.TVPlayer2, m_view, catalogue, window.session(),
@@ -60,9 +63,22 @@ void TVscreenPlayback::bindCommands(Commands &commands, const CatalogueService &
         switcher.startChannel(k);
         return true;
     });
-    commands.bindSource(this, [&switcher](int i) { switcher.switchSubchannel(i); });
+    commands.bindSource(this, [this, &switcher](int i) {
+        if (ChannelRace *race = m_playback->race())
+            race->clickButton(i); // a paged row's button may stand for another source
+        else
+            switcher.switchSubchannel(i);
+    });
     commands.bind(Id::Play, this, [&switcher] { switcher.play(); });
     commands.bind(Id::Stop, this, [&switcher] { switcher.stop(); });
+}
+
+void TVscreenPlayback::raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits)
+{
+    m_playback->raceSources(prober, lastGoodFile, limits);
+    connect(m_playback->race(), &ChannelRace::rowChanged, this, [this](const SubchannelButtons &row) {
+        showSubchannelRow(m_window, row, int(m_playback->session().sources().size()), m_rule);
+    });
 }
 
 TVscreenPlayback::~TVscreenPlayback() = default;

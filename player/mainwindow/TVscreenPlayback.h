@@ -40,6 +40,11 @@ public:
     ~TVscreenPlayback() override;
 
     Playback &playback() { return *m_playback; }
+
+    // With fail-over on, channel starts race their sources (Playback's
+    // raceSources) and the sub-channel buttons show what was found, paged
+    // beyond 16 sources.
+    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
     PlaybackMenu &menu() { return *m_menu; }
 
 private:
@@ -53,6 +58,8 @@ private:
     MessageBoxPresenter m_messages;
     std::unique_ptr<Playback> m_playback;
     std::unique_ptr<PlaybackMenu> m_menu;
+    TVscreen &m_window;
+    LocaleRule m_rule;
 };
 
 } // namespace kestova

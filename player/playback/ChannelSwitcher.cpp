@@ -30,9 +30,23 @@ ChannelSwitcher::ChannelSwitcher(WmpControl &tvPlayer, RealControl &tvPlayer2, P
 {
 }
 
+bool sendsStatistics(const Channel &channel)
+{
+    switch (channel.origin) {
+    case ChannelOrigin::OwnList:
+    case ChannelOrigin::MakersList:
+        return true;
+    case ChannelOrigin::OpenedByHand:
+        return false;
+    }
+    return false;
+}
+
 bool ChannelSwitcher::ResetPlayers()
 {
     const quint64 mine = ++m_resetCount;
+    if (m_racer)
+        m_racer->endRace();
     m_view.setTvFitVisible(true);
     m_view.setPlayTimeText(QStringLiteral("00:00"));
     m_view.clearProgress();
@@ -87,9 +101,12 @@ void ChannelSwitcher::startChannel(int k)
     // The channel's list decides which local files its sources may name.
     useOrigin(sourceOrigin(channel));
     const QStringList &sources = channel.sources;
+    // A raced start gives the player the winner later, not the first source.
+    const bool racing = m_racer && m_racer->racesStart(channel);
     bool started = false;
     if (flags.contains(QLatin1Char('m'))) {
-        m_tvPlayer.setURLWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
+        if (!racing)
+            m_tvPlayer.setURLWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
         fillSubchannels(channel, QStringLiteral("m"));
         // Every further source is queued, also those without a button; the
         // player moves on through them by itself. With fail-over on, the
@@ -100,7 +117,8 @@ void ChannelSwitcher::startChannel(int k)
                 m_tvPlayer.playlistAppendItemWith(m_tvPlayer.mediaCollectionAdd(sources.at(n)),
                                                   requestOptions(channelSourceOptions(channel, n)));
         }
-        m_tvPlayer.play();
+        if (!racing)
+            m_tvPlayer.play();
         m_session.setPlayer(PlayerInUse::First);
         started = true;
     }
@@ -110,11 +128,12 @@ void ChannelSwitcher::startChannel(int k)
         m_view.setTvFitVisible(false);
         fillSubchannels(channel, QStringLiteral("r"));
         // The "r" player starts by itself once it has a source.
-        m_tvPlayer2.SetSourceWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
+        if (!racing)
+            m_tvPlayer2.SetSourceWith(sources.first(), requestOptions(channelSourceOptions(channel, 0)));
         m_tvPlayer2.SetVolume(m_session.volumeLevel());
         started = true;
     }
-    if (started)
+    if (started && !racing)
         m_session.setCurrentSource(0);
 
     if (m_session.muted()) {
@@ -135,12 +154,18 @@ void ChannelSwitcher::startChannel(int k)
 
     m_rateTimer.stop();
     m_session.startedChannel(channel, caption);
-    if (m_observer && started)
-        m_observer->channelStarted(int(sources.size()));
+    if (m_observer && started) {
+        if (racing)
+            m_observer->channelRaced(int(sources.size()));
+        else
+            m_observer->channelStarted(int(sources.size()));
+    }
+    if (racing && started)
+        m_racer->raceStart(channel);
     m_view.processPendingEvents();
 
-    if (!m_settings.statistics)
-        return; // the user turned the hits off
+    if (!m_settings.statistics || !sendsStatistics(channel))
+        return; // the user turned the hits off, or the channel is no list's
     if (const QUrl url = statisticsUrl(m_catalogue.listSettings().SiteAddress); !url.isEmpty())
         m_statistics.send(url);
 }
@@ -164,6 +189,15 @@ void ChannelSwitcher::switchSubchannel(int i)
 {
     if (i < 0 || i >= SubchannelCount)
         return;
+    chooseSource(i);
+}
+
+void ChannelSwitcher::chooseSource(int i)
+{
+    if (i < 0)
+        return;
+    if (m_racer)
+        m_racer->endRace();
     if (m_observer)
         m_observer->userChoseSource(i);
     // The row's source and player: those of the channel whose buttons were
@@ -211,11 +245,39 @@ void ChannelSwitcher::selectSource(int index)
 
 void ChannelSwitcher::reopenSource()
 {
+    const Channel &opened = m_session.channel();
+    if (opened.origin == ChannelOrigin::OpenedByHand && !opened.sources.isEmpty()) {
+        // What the open-media dialog started, in the player it chose, again.
+        const QString letter = opened.flags.startsWith(QLatin1Char('m')) ? QStringLiteral("m") : QStringLiteral("r");
+        m_tvPlayer.setSourceOrigin(SourceOrigin::Own);
+        m_tvPlayer2.setSourceOrigin(SourceOrigin::Own);
+        if (letter == QLatin1String("m")) {
+            m_tvPlayer.setURL(opened.sources.first());
+        } else {
+            m_tvPlayer2.DoStop();
+            m_tvPlayer2.SetSource(QString());
+            m_tvPlayer2.SetSource(opened.sources.first());
+        }
+        return;
+    }
     const int index = m_session.currentSource();
     if (index < 0 || index >= m_session.sources().size())
         return;
     startSource(index, m_session.mediaLetter());
     m_session.setCurrentSource(index); // item 0 of the first player's list again
+}
+
+void ChannelSwitcher::playRaceWinner(int index)
+{
+    if (index < 0 || index >= m_session.sources().size())
+        return;
+    // The fail-over counts the winner as the source on, tried once.
+    if (m_observer)
+        m_observer->userChoseSource(index);
+    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    m_session.setCurrentSource(index);
+    if (const auto text = status::raceWinnerStatus(index, m_rule))
+        m_session.setStatusText(*text);
 }
 
 void ChannelSwitcher::play()
@@ -233,6 +295,8 @@ void ChannelSwitcher::play()
 
 void ChannelSwitcher::stop()
 {
+    if (m_racer)
+        m_racer->endRace();
     if (m_observer)
         m_observer->userPlayedOrStopped();
     // Both players are addressed, whichever is in use.

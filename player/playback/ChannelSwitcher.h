@@ -29,10 +29,33 @@ public:
     virtual void playersReset() = 0;
     // A channel started on its first source.
     virtual void channelStarted(int sourceCount) = 0;
+    // A channel started with none of its sources on: they race for it.
+    virtual void channelRaced(int sourceCount) { channelStarted(sourceCount); }
     // The user clicked a sub-channel button, play or stop.
     virtual void userChoseSource(int index) = 0;
     virtual void userPlayedOrStopped() = 0;
 };
+
+// Races a channel's sources for its start instead of giving the player the
+// first one (ChannelRace, with fail-over on). The switcher asks it at each
+// start and ends its race whenever the user or a reset takes over.
+class StartRacer
+{
+public:
+    virtual ~StartRacer() = default;
+    // Whether this start of the channel is raced: the player then gets no
+    // source until the racer hands one to playRaceWinner.
+    virtual bool racesStart(const Channel &channel) const = 0;
+    // The channel has started with no source on: race its sources.
+    virtual void raceStart(const Channel &channel) = 0;
+    // Ends a race under way at once (every probe ends); no winner follows.
+    virtual void endRace() = 0;
+};
+
+// Whether a channel start sends the statistics hit: only for the channels of
+// the list files the catalogue reads (av.txt and tv.zqv), never for an input
+// opened by hand nor for channels from anywhere else.
+bool sendsStatistics(const Channel &channel);
 
 // Starts channels in the right player, fills the sub-channel buttons,
 // switches between a channel's sources, and carries out play and stop.
@@ -54,6 +77,7 @@ public:
                     StatisticsRequest &statistics, LocaleRule localeRule, const PlaybackSettings &settings);
 
     void setObserver(SwitchObserver *observer) { m_observer = observer; }
+    void setRacer(StartRacer *racer) { m_racer = racer; }
 
     // Returns both players to their idle state with the "m" player in use.
     // False when a click handled while it let messages through started
@@ -65,6 +89,9 @@ public:
     // Click of sub-channel button i (0..15): the source the session's
     // sub-channel row holds there.
     void switchSubchannel(int i);
+    // The user chose source index (0-based, any of the channel's, also one
+    // without a button of its own): as a click of its sub-channel button.
+    void chooseSource(int index);
     // Clicks of the play and stop images.
     void play();
     void stop();
@@ -72,8 +99,13 @@ public:
     // Source index (0-based) of the running channel starts with the calls
     // and the text of its sub-channel button; a fail-over's step.
     void selectSource(int index);
-    // The source playing now is opened again, the status line left alone.
+    // The source playing now is opened again, the status line left alone;
+    // an input opened by hand is opened again as it was.
     void reopenSource();
+    // The race of a channel's start found source index alive: it starts in
+    // the channel's player, and the status line names it unless it is the
+    // first.
+    void playRaceWinner(int index);
 
 private:
     // The calls that start a source in the player of its letter.
@@ -94,6 +126,7 @@ private:
     LocaleRule m_rule;
     const PlaybackSettings &m_settings;
     SwitchObserver *m_observer = nullptr;
+    StartRacer *m_racer = nullptr;
     quint64 m_resetCount = 0; // tells a start that another reset ran inside its own
 };
 

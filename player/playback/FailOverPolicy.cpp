@@ -4,9 +4,14 @@ namespace kestova {
 
 void FailOverPolicy::channelStarted(int sourceCount)
 {
+    channelRaced(sourceCount);
+    sourceChosen(0);
+}
+
+void FailOverPolicy::channelRaced(int sourceCount)
+{
     m_tried.assign(std::size_t(std::max(0, sourceCount)), false);
     m_current = -1;
-    sourceChosen(0);
 }
 
 void FailOverPolicy::sourceChosen(int index)

@@ -16,6 +16,9 @@ public:
 
     // A channel with that many sources started on its first one.
     void channelStarted(int sourceCount);
+    // A channel with that many sources started with none on yet (its
+    // sources race for the start; the winner is chosen later).
+    void channelRaced(int sourceCount);
     // Source index (0-based) is playing now, by the user's choice or ours.
     void sourceChosen(int index);
     // Nothing of a channel plays any more (a reset, an opened file).

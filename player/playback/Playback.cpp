@@ -13,6 +13,7 @@ Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &v
     , m_ownTimer5(windowTimers.Timer5 ? nullptr : std::make_unique<QTimer>())
     , m_ownRetryTimer(windowTimers.recovery ? nullptr : std::make_unique<QtRetryTimer>())
     , m_session(session)
+    , m_rule(localeRule)
     , m_events(tvPlayer, tvPlayer2, view, session, messages, localeRule,
                windowTimers.Timer1 ? *windowTimers.Timer1 : *m_ownTimer1,
                windowTimers.Timer5 ? *windowTimers.Timer5 : *m_ownTimer5)
@@ -25,6 +26,20 @@ Playback::Playback(WmpControl &tvPlayer, RealControl &tvPlayer2, PlaybackView &v
     m_switcher.setObserver(&m_recovery);
     if (m_ownTimer5)
         m_ownTimer5->start();
+}
+
+void Playback::raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits)
+{
+    m_switcher.setRacer(nullptr);
+    m_race.reset();
+    m_lastGood = std::make_unique<LastGoodSources>(lastGoodFile);
+    m_race = std::make_unique<ChannelRace>(prober, *m_lastGood, m_switcher, m_session, m_settings, m_rule, limits);
+    m_switcher.setRacer(m_race.get());
+}
+
+Playback::~Playback()
+{
+    m_switcher.setRacer(nullptr);
 }
 
 } // namespace kestova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/ChannelRace.h"
 #include "playback/ChannelSwitcher.h"
 #include "playback/OpenMedia.h"
 #include "platform/LocaleRule.h"
@@ -46,6 +47,8 @@ public:
              StatisticsRequest &statistics, const LocaleRule &localeRule,
              PlaybackTimers windowTimers = {}, QObject *parent = nullptr);
 
+    ~Playback() override;
+
     PlaybackSession &session() { return m_session; }
     PlaybackState &state() { return m_session.state(); }
     PlayerEvents &events() { return m_events; }
@@ -55,15 +58,26 @@ public:
     // The user's choices of the video area's menu; read at each use.
     PlaybackSettings &settings() { return m_settings; }
 
+    // With fail-over on, channel starts race their sources through the
+    // prober (which must outlive this), and the source that played is kept
+    // in lastGoodFile for the next start. Without it, fail-over walks the
+    // sources one after another.
+    void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
+    // The race, once raceSources was called.
+    ChannelRace *race() { return m_race.get(); }
+
 private:
     std::unique_ptr<QTimer> m_ownTimer1, m_ownTimer5;
     std::unique_ptr<QtRetryTimer> m_ownRetryTimer;
     PlaybackSettings m_settings;
     PlaybackSession &m_session;
+    LocaleRule m_rule;
     PlayerEvents m_events;
     ChannelSwitcher m_switcher;
     OpenMedia m_openMedia;
     PlaybackRecovery m_recovery; // after the events: their error text comes first
+    std::unique_ptr<LastGoodSources> m_lastGood;
+    std::unique_ptr<ChannelRace> m_race;
 };
 
 } // namespace kestova

@@ -78,6 +78,14 @@ void PlaybackRecovery::channelStarted(int sourceCount)
     m_played = false;
 }
 
+void PlaybackRecovery::channelRaced(int sourceCount)
+{
+    cancelPending();
+    m_failOver.channelRaced(sourceCount);
+    m_channel = true;
+    m_played = false;
+}
+
 void PlaybackRecovery::userChoseSource(int index)
 {
     cancelPending();
@@ -99,7 +107,11 @@ void PlaybackRecovery::onPlaying()
 
 void PlaybackRecovery::onFailure(bool brokeOff)
 {
-    if (!m_channel || m_timer.isPending())
+    // A live input opened by hand is reconnected as a channel's source is;
+    // it has no other source to fail over to.
+    const Channel &on = m_session.channel();
+    const bool openedLive = on.origin == ChannelOrigin::OpenedByHand && !on.sources.isEmpty();
+    if ((!m_channel && !openedLive) || m_timer.isPending())
         return;
     // A finite file ("f") that stops early is no live stream to reconnect:
     // a server that sends a clip without its length ends it like a drop.
@@ -110,7 +122,8 @@ void PlaybackRecovery::onFailure(bool brokeOff)
     // series that failed in turn: the same source once more after a pause.
     if (m_settings.reconnect && (broke || m_reconnect.inProgress())) {
         if (const auto delay = m_reconnect.nextDelayMs()) {
-            m_session.setStatusText(status::reconnectingStatus(m_session.CurrentChannelName(), m_reconnect.attempt(),
+            const QString &name = m_channel ? m_session.CurrentChannelName() : on.name;
+            m_session.setStatusText(status::reconnectingStatus(name, m_reconnect.attempt(),
                                                                ReconnectPolicy::MaxAttempts, m_rule));
             m_timer.start(*delay, [this] { m_switcher.reopenSource(); });
             return;
@@ -118,7 +131,7 @@ void PlaybackRecovery::onFailure(bool brokeOff)
         // The five tries failed: the error text stays, the fail-over may go on.
     }
 
-    if (!m_settings.failOver)
+    if (!m_settings.failOver || !m_channel)
         return;
     const auto next = m_failOver.nextSource();
     if (!next)

@@ -38,6 +38,7 @@ public:
     // SwitchObserver
     void playersReset() override;
     void channelStarted(int sourceCount) override;
+    void channelRaced(int sourceCount) override;
     void userChoseSource(int index) override;
     void userPlayedOrStopped() override;
 

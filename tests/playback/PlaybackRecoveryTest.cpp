@@ -53,6 +53,7 @@ TEST(FailOverPolicy, TriesEverySourceOnceStartingAfterTheFailedOne)
         int sources;
         std::vector<int> chosen;   // sources chosen after the start (by the user)
         std::vector<int> expected; // what the fail-over tries, in order
+        bool raced = false;        // the sources raced for the start: none was on first
     };
     const Case cases[] = {
         {"one source: nothing else to try", 1, {}, {}},
@@ -60,10 +61,15 @@ TEST(FailOverPolicy, TriesEverySourceOnceStartingAfterTheFailedOne)
         {"the user picked the third: the rest after it, then before", 5, {2}, {3, 4, 1}},
         {"a source picked twice counts once", 3, {1, 1}, {2}},
         {"a pick out of range changes nothing", 2, {7}, {1}},
+        {"raced: the third won, the user picked the second; the first is left", 3, {2, 1}, {0}, true},
+        {"raced: nothing chosen yet, nothing to go on from", 3, {}, {}, true},
     };
     for (const Case &c : cases) {
         FailOverPolicy p;
-        p.channelStarted(c.sources);
+        if (c.raced)
+            p.channelRaced(c.sources);
+        else
+            p.channelStarted(c.sources);
         for (int k : c.chosen)
             p.sourceChosen(k);
         std::vector<int> tried;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "ScaledRetryTimer.h"
+#include "app/ChannelSourceProber.h"
+#include "engine/SourceProbe.h"
+#include "playback/LastGoodSources.h"
 #include "TestAudio.h"
 #include "catalogue/CatalogueService.h"
 #include "engine/MpvRealControl.h"
@@ -114,13 +117,16 @@ struct PlayerWindow
     explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
                           const MpvEngineConfig &engine = config(), double recoveryScale = 1)
         : wmp(engine), real(engine), session(wmp, real), settings(withValues(std::move(stored))),
-          recoveryTimer(recoveryScale), window(settings, wmp, real, session, rule)
+          recoveryTimer(recoveryScale), probes(probeConfig(engine)), window(settings, wmp, real, session, rule)
     {
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
         window.showCatalogue(catalogue);
         playback = new TVscreenPlayback(window, catalogue, pointer, rule, &statistics,
                                         recoveryScale == 1 ? nullptr : &recoveryTimer);
+        // As the program does: with fail-over on, channel starts race their
+        // sources; the remembered ones are kept in this test's own data folder.
+        playback->raceSources(prober, LastGoodSources::defaultFilePath());
         pointerWidgets = new TVscreenPointer(window, pointer, rule);
         openFile = std::make_unique<OpenFile>(playback->playback().openMedia(), fileDialogs, rule);
         window.setOpenFileDialog(openFile.get());
@@ -140,6 +146,16 @@ struct PlayerWindow
     void setSiteAddress(const QString &site)
     {
         catalogue.setCatalogue(ChannelCatalogue(catalogue.catalogue().channels(), {{}, site, {}, {}, {}}));
+    }
+
+    static SourceProbeConfig probeConfig(const MpvEngineConfig &engine)
+    {
+        // The players' set-up with the program's own network bound, so a
+        // silent server never ends its probe while a race is decided.
+        SourceProbeConfig c;
+        c.engine = engine;
+        c.engine.networkTimeoutSeconds = MpvEngineConfig{}.networkTimeoutSeconds;
+        return c;
     }
 
     static MpvEngineConfig config()
@@ -219,6 +235,8 @@ struct PlayerWindow
     PointerState pointer;
     MemorySettingsStore settings;
     ScaledRetryTimer recoveryTimer; // outlives the window's playback
+    SourceProbeService probes;      // likewise
+    ChannelSourceProber prober{probes};
     TVscreen window;
     HttpStatisticsRequest statistics;
     QtFileDialogs fileDialogs;

@@ -101,7 +101,7 @@ constexpr qint64 kSlowdown = 1;
 
 } // namespace
 
-TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
+TEST_F(RecoveryEndToEnd, FailOverRacesPastARefusedAndAMissingSourceToTheGoodOne)
 {
     PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|m")
                        .arg(refused(), media->url("status/404"), media->url("live.ts")));
@@ -114,24 +114,26 @@ TEST_F(RecoveryEndToEnd, FailOverWalksFromARefusedAndAMissingSourceToTheGoodOne)
     clock.start();
     w.click(w.window.ChangeChannel(1));
     const auto &buttons = w.window.controls().subchannel;
-    EXPECT_TRUE(pressedLook(buttons[0]));
-    // Caught while the third source is on its way, for the record.
+    // The sources race: the two dead ones are found and marked, the third
+    // wins and is the one the player gets.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "切换到选频3收看"; }, kPlayTimeoutMs)) << status.dump();
     w.screenshot(QStringLiteral("failover-in-progress.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
         << status.dump();
     record("fail-over, click to the good source playing", clock.elapsed());
-    // Two fail-over pauses of 1.5 s, three quick opens.
     EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, 8000)) << status.dump();
 
-    EXPECT_TRUE(inOrder(status.texts(), {"开始搜索-->Three", "Three暂时停止服务，请换其他频道！", "切换到选频2收看",
-                                         "Three无法访问！", "切换到选频3收看"}))
-        << status.dump();
+    EXPECT_TRUE(inOrder(status.texts(), {"开始搜索-->Three", "切换到选频3收看"})) << status.dump();
+    // The player never opened a dead source, so never said so.
+    EXPECT_FALSE(status.texts().contains("Three无法访问！")) << status.dump();
     EXPECT_EQ(w.wmp.URL(), media->url("live.ts"));
     EXPECT_FALSE(pressedLook(buttons[0]));
     EXPECT_FALSE(pressedLook(buttons[1]));
     EXPECT_TRUE(pressedLook(buttons[2]));
+    EXPECT_TRUE(buttons[0]->Marked());
+    EXPECT_TRUE(buttons[1]->Marked());
+    EXPECT_FALSE(buttons[2]->Marked());
 }
 
 TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
@@ -154,17 +156,23 @@ TEST_F(RecoveryEndToEnd, WithoutFailOverTheFirstErrorStays)
 
 TEST_F(RecoveryEndToEnd, AClickDuringAPendingFailOverCancelsIt)
 {
-    PlayerWindow w(QStringLiteral("Two|%1@@%2|r").arg(refused(), media->url("live.ts")));
+    // The race starts one of the two good sources; the user then picks the
+    // refused one, whose failure hands over to the other good one unless
+    // something is clicked first.
+    const QString dead = refused();
+    PlayerWindow w(QStringLiteral("Three|%1@@%2@@%3|r").arg(media->url("live.ts"), dead, media->url("cbr.ts")));
     choose(w, &PlaybackMenu::failOverAction);
     w.click(w.window.ChangeChannel(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Two观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.real.GetPlayState() == RealControl::Playing; }, kPlayTimeoutMs));
+    w.click(w.window.controls().subchannel[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.info() == "Three观看人数太多，请过一会儿再试！"; }, kPlayTimeoutMs));
     ASSERT_TRUE(w.playback->playback().recovery().isPending());
     w.click(w.window.controls().tv_stop);
     EXPECT_FALSE(w.playback->playback().recovery().isPending());
     QTest::qWait(2500);
     EXPECT_EQ(w.info(), "播放已经被用户停止！  Kestova");
-    EXPECT_NE(w.real.GetSource(), media->url("live.ts"));
-    EXPECT_TRUE(pressedLook(w.window.controls().subchannel[0]));
+    EXPECT_EQ(w.real.GetSource(), dead);
+    EXPECT_TRUE(pressedLook(w.window.controls().subchannel[1]));
 }
 
 TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
@@ -193,6 +201,29 @@ TEST_F(RecoveryEndToEnd, ReconnectPlaysAStreamThatCameBack)
     EXPECT_EQ(w.wmp.playState(), WmpControl::Playing);
     EXPECT_EQ(w.wmp.URL(), source);
     EXPECT_FALSE(status.texts().contains("正在重新连接==>Drop (2/5)")) << status.dump();
+}
+
+// A live URL opened by hand, not a channel, is reconnected all the same.
+TEST_F(RecoveryEndToEnd, ReconnectReopensALiveUrlOpenedByHand)
+{
+    const QString source = fault("drop");
+    PlayerWindow w(QStringLiteral("One|%1|m").arg(media->url("live.ts")), {}, PlayerWindow::config(), kShortPauses);
+    choose(w, &PlaybackMenu::reconnectAction);
+    StatusLog status(w.window.controls().info);
+    status.after(w.window.controls().Timer1, &QTimer::timeout);
+    w.openFile->openInput(source);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.playState() == WmpControl::Playing; }, kPlayTimeoutMs))
+        << status.dump();
+    ASSERT_EQ(w.session.channel().origin, ChannelOrigin::OpenedByHand);
+    startFault(w, source);
+    const QString first = QStringLiteral("正在重新连接==>%1 (1/5)").arg(source);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.texts().contains(first); }, kPlayTimeoutMs)) << status.dump();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RateText.match(w.info()).hasMatch(); }, kPlayTimeoutMs))
+        << status.dump();
+    EXPECT_EQ(w.wmp.playState(), WmpControl::Playing);
+    EXPECT_EQ(w.wmp.URL(), source);
+    EXPECT_EQ(w.session.channel().origin, ChannelOrigin::OpenedByHand);
+    EXPECT_FALSE(status.texts().contains(QStringLiteral("正在重新连接==>%1 (2/5)").arg(source))) << status.dump();
 }
 
 TEST_F(RecoveryEndToEnd, ReconnectGivesUpAfterFiveTries)

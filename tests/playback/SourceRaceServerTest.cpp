@@ -38,20 +38,6 @@ QByteArray randomBytes(quint32 seed, qsizetype n)
     return bytes;
 }
 
-HttpAnswer never()
-{
-    HttpAnswer answer;
-    answer.kind = HttpAnswer::Kind::Never;
-    return answer;
-}
-
-HttpAnswer status(int code)
-{
-    HttpAnswer answer = HttpAnswer::text("<html><body>error</body></html>", "text/html");
-    answer.status = code;
-    return answer;
-}
-
 // A source and the finding its probe must give when it ends (none: alive).
 struct Planned
 {
@@ -77,12 +63,12 @@ protected:
         ASSERT_TRUE(home.isValid());
         closed = test::closedPort();
         for (int i = 0; i < 4; ++i)
-            server.serve(QStringLiteral("/never/%1").arg(i), never());
-        server.serve(silentRtsp(), never());
-        server.serve("/missing", status(404));
-        server.serve("/forbidden", status(403));
-        server.serve("/busy", status(503));
-        server.serve("/broken", status(500));
+            server.serve(QStringLiteral("/never/%1").arg(i), HttpAnswer::silent());
+        server.serve(silentRtsp(), HttpAnswer::silent());
+        server.serve("/missing", HttpAnswer::error(404));
+        server.serve("/forbidden", HttpAnswer::error(403));
+        server.serve("/busy", HttpAnswer::error(503));
+        server.serve("/broken", HttpAnswer::error(500));
         server.serve("/garbage", HttpAnswer::text(randomBytes(3, 60000), "video/mp2t"));
         HttpAnswer noHttp;
         noHttp.kind = HttpAnswer::Kind::Raw;

@@ -41,6 +41,20 @@ struct HttpAnswer
         a.contentType = std::move(contentType);
         return a;
     }
+    // A server that takes the request and never answers.
+    static HttpAnswer silent()
+    {
+        HttpAnswer a;
+        a.kind = Kind::Never;
+        return a;
+    }
+    // An error status with a small page, as servers send them.
+    static HttpAnswer error(int status)
+    {
+        HttpAnswer a = text("<html><body>error</body></html>", "text/html");
+        a.status = status;
+        return a;
+    }
 };
 
 class LocalHttpServer
