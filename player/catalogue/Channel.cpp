@@ -17,6 +17,7 @@ QString Channel::displayName() const
 
 SourceOrigin sourceOrigin(const Channel &channel)
 {
+    // A subscription's local files are taken as an imported playlist's were.
     return channel.origin == ChannelOrigin::MakersList ? SourceOrigin::Elsewhere : SourceOrigin::Own;
 }
 

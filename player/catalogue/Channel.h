@@ -23,6 +23,7 @@ enum class ChannelOrigin {
     OwnList,      // the user's own list file, av.txt
     MakersList,   // tv.zqv, the list the maker's site or an update wrote
     OpenedByHand, // a file or URL opened in the open-media dialog (or handed over)
+    Subscription, // a playlist the user subscribed to
 };
 
 struct Channel

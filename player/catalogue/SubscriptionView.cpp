@@ -8,7 +8,7 @@ Channel subscriptionChannel(const M3uChannel &channel, const QString &groupCapti
     made.name = channel.name;
     made.sources = channel.addresses();
     made.flags = channel.flags;
-    made.origin = ChannelOrigin::OwnList;
+    made.origin = ChannelOrigin::Subscription;
     made.sourceOptions.reserve(channel.sources.size());
     for (const ChannelSource &source : channel.sources)
         made.sourceOptions.push_back(source.options);

@@ -37,6 +37,7 @@ bool sendsStatistics(const Channel &channel)
     case ChannelOrigin::MakersList:
         return true;
     case ChannelOrigin::OpenedByHand:
+    case ChannelOrigin::Subscription: // the user's own playlist: not the maker's to count
         return false;
     }
     return false;

@@ -193,20 +193,24 @@ TEST_F(ChannelRaceTest, AClickEndsTheRace)
 }
 
 // The hit goes for the channels of the list files only, raced or not;
-// nothing opened by hand sends one.
+// nothing opened by hand or subscribed to sends one.
 TEST_F(ChannelRaceTest, TheStatisticsHitIsForTheListsChannelsOnly)
 {
     catalogue.add(1, "Maker", sourcesNamed(3), "m", ChannelOrigin::MakersList);
     catalogue.add(2, "Own", sourcesNamed(1), "m", ChannelOrigin::OwnList);
+    catalogue.add(3, "Subscribed", sourcesNamed(2), "m", ChannelOrigin::Subscription);
     playback->switcher().startChannel(1);
     EXPECT_EQ(hits(), 1);
     playback->switcher().startChannel(2);
+    EXPECT_EQ(hits(), 2);
+    playback->switcher().startChannel(3); // a playlist of the user's own
     EXPECT_EQ(hits(), 2);
     ASSERT_EQ(playback->openMedia().confirm("http://live.example/mine.ts", OpenMedia::MediaSelect::MediaPlay, {}),
               OpenMedia::Outcome::Started);
     EXPECT_EQ(hits(), 2);
     const std::pair<ChannelOrigin, bool> origins[] = {
-        {ChannelOrigin::MakersList, true}, {ChannelOrigin::OwnList, true}, {ChannelOrigin::OpenedByHand, false}};
+        {ChannelOrigin::MakersList, true}, {ChannelOrigin::OwnList, true}, {ChannelOrigin::OpenedByHand, false},
+        {ChannelOrigin::Subscription, false}};
     for (const auto &[origin, sends] : origins) {
         Channel channel;
         channel.origin = origin;
