@@ -275,7 +275,7 @@ void ChannelSwitcher::playRaceWinner(int index)
     // The fail-over counts the winner as the source on, tried once.
     if (m_observer)
         m_observer->userChoseSource(index);
-    startSource(m_session.sources().at(index), m_session.mediaLetter());
+    startSource(index, m_session.mediaLetter());
     m_session.setCurrentSource(index);
     if (const auto text = status::raceWinnerStatus(index, m_rule))
         m_session.setStatusText(*text);
