@@ -26,7 +26,7 @@ InterfaceLanguageMenu::InterfaceLanguageMenu(QMenu &videoMenu, SettingsStore &se
         action->setCheckable(true);
         action->setChecked(choice == chosen);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, choice] { writeInterfaceLanguage(m_settings, choice); });
+        connect(action, &QAction::triggered, this, [this, choice = choice] { writeInterfaceLanguage(m_settings, choice); });
         m_actions[std::size_t(choice)] = action;
     }
     m_menu->addSeparator();
