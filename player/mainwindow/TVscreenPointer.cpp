@@ -46,8 +46,8 @@ void TVscreenPointer::wire()
     connect(c.Picture3, &PictureBox::MouseUp, this, [w] { w->seekReleased(); });
 
     for (const auto &[arrow, up] : {std::pair{c.s1, true}, std::pair{c.s2, false}}) {
-        connect(arrow, &SkinImage::MouseDown, this, [w, up] { w->arrowPressed(up); });
-        connect(arrow, &SkinImage::MouseUp, this, [w, up] { w->arrowReleased(up); });
+        connect(arrow, &SkinImage::MouseDown, this, [w, up = up] { w->arrowPressed(up); });
+        connect(arrow, &SkinImage::MouseUp, this, [w, up = up] { w->arrowReleased(up); });
     }
     connect(c.Timer4, &QTimer::timeout, this, [w] { w->scrollTick(); });
 
