@@ -1,5 +1,7 @@
 #include "mainwindow/TVscreen.h"
 
+#include <QPointer>
+
 #include "mainwindow/ActivationTexts.h"
 #include "catalogue/CatalogueService.h"
 #include "playback/PlaybackSession.h"
@@ -80,6 +82,16 @@ TVscreen::TVscreen(SettingsStore &settings, WmpControl &TVPlayer, RealControl &T
 TVscreen::~TVscreen()
 {
     m_ui.releaseVideo(*this);
+    // The parts that watch the window's controls (playback, pointer, finder,
+    // guide...) go while the window is whole: the widget's own destructor
+    // hides it and moves the focus, and those events would otherwise reach
+    // their event filters through a window already half gone.
+    QList<QPointer<QObject>> parts;
+    for (QObject *child : children())
+        if (!child->isWidgetType())
+            parts.append(child);
+    for (const QPointer<QObject> &part : parts)
+        delete part.data();
 }
 
 // --- Texts and wiring ----------------------------------------------------------
