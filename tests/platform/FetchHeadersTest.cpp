@@ -127,13 +127,20 @@ TEST(FetchHeaders, WhyAFetchBroughtNothingAndWhereAnAnswerCameFrom)
         {server.url("/moved"), FetchFailure::None, true, server.url("/target")},
         {"ftp://127.0.0.1/x", FetchFailure::Other, false, ""},
     };
-    HttpUrlFetcher fetcher(quick());
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.url.toStdString());
-        const UrlBody body = fetcher.fetch(c.url, WhileFetching::ProcessAllEvents);
-        EXPECT_EQ(body.received, c.received) << body.failure.toStdString();
-        EXPECT_EQ(int(body.failureKind), int(c.kind)) << body.failure.toStdString();
-        EXPECT_EQ(body.finalUrl, c.finalUrl);
+    {
+        HttpUrlFetcher fetcher(quick());
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.url.toStdString());
+            const UrlBody body = fetcher.fetch(c.url, WhileFetching::ProcessAllEvents);
+            EXPECT_EQ(body.received, c.received) << body.failure.toStdString();
+            EXPECT_EQ(int(body.failureKind), int(c.kind)) << body.failure.toStdString();
+            EXPECT_EQ(body.finalUrl, c.finalUrl);
+        }
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+    // Nothing stays open once the fetcher is gone. (While it lives, Qt may
+    // keep an answered connection for reuse: that is its pool, not a leak;
+    // the probes' own tests check that a dropped probe closes its
+    // connections at once.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000))
+        << server.openConnections() << " open after: " << server.requestLines().join(" | ").toStdString();
 }
