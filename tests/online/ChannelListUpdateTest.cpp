@@ -327,7 +327,11 @@ TEST(ChannelListUpdate, AFirstAnswerThatNeverCompletesIsAFailedConnectionInBound
         EXPECT_EQ(rig.view.lines, FailureLines) << c.what;
         EXPECT_TRUE(rig.view.panelVisible) << c.what;
         EXPECT_TRUE(rig.view.messages().isEmpty()) << c.what;
-        EXPECT_EQ(rig.server.requestsFor("/tvlist.txt"), 1) << c.what;
+        // The update asks once; Qt's HTTP layer itself may send a GET again
+        // once when the connection closed before any answer came (a busy
+        // machine can see a broken-off body that way), never more.
+        const int requests = rig.server.requestsFor("/tvlist.txt");
+        EXPECT_TRUE(requests == 1 || requests == 2) << c.what << ": " << requests << " requests";
     }
 }
 
