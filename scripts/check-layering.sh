@@ -7,12 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
-  [app]="mainwindow widgets playback online guide catalogue engine platform"
-  [mainwindow]="widgets playback online guide catalogue engine-interfaces platform"
+  [app]="mainwindow widgets playback online catalogue engine platform"
+  [mainwindow]="widgets playback online catalogue engine-interfaces platform"
   [widgets]="platform"
   [playback]="catalogue engine-interfaces platform"
   [online]="catalogue platform"
-  [guide]="catalogue platform"
   [catalogue]="platform"
   [engine]="platform"
   [platform]=""

@@ -13,8 +13,8 @@
 // The goals: under 1 s for 50 MB, and peak memory under 3 times the size of
 // the kept window (the bytes of the channels and programmes it keeps, as the
 // file holds them).
-#include "guide/ChannelGuide.h"
-#include "guide/GuideFile.h"
+#include "online/ChannelGuide.h"
+#include "online/GuideFile.h"
 
 #include "support/XmltvSample.h"
 

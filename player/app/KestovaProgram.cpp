@@ -4,7 +4,7 @@
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
-#include "guide/GuideService.h"
+#include "online/GuideService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/TVscreenPointer.h"
 #include "mainwindow/TVscreen.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ProgrammeGuideWindow.h"
 
-#include "guide/GuideTexts.h"
+#include "online/GuideTexts.h"
 
 #include "platform/PlainTextWidgets.h"
 

@@ -5,7 +5,7 @@
 // away (as far as the guide keeps them). Every text from the guide is shown
 // as plain text.
 
-#include "guide/GuideIndex.h"
+#include "online/GuideIndex.h"
 
 #include "platform/LocaleRule.h"
 

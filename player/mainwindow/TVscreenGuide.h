@@ -9,7 +9,7 @@
 // UI thread; this only looks things up in the index it hands over. Lives as
 // a child of the window.
 
-#include "guide/ChannelGuide.h"
+#include "online/ChannelGuide.h"
 #include "mainwindow/ProgrammeGuideWindow.h"
 
 #include "platform/LocaleRule.h"

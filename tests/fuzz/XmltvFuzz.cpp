@@ -4,7 +4,7 @@
 // after they start, with a title within its bound.
 #include "FuzzSupport.h"
 
-#include "guide/XmltvReader.h"
+#include "online/XmltvReader.h"
 
 using namespace kestova;
 

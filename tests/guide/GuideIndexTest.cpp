@@ -1,6 +1,6 @@
 // Lookups of the index: what runs now and next, a day's programmes, guides
 // put together.
-#include "guide/GuideIndex.h"
+#include "online/GuideIndex.h"
 
 #include "GuideTestSupport.h"
 

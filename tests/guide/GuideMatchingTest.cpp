@@ -1,6 +1,6 @@
 // Guide channels to catalogue channels, and the guide addresses.
-#include "guide/GuideChannelMatcher.h"
-#include "guide/GuideSources.h"
+#include "online/GuideChannelMatcher.h"
+#include "online/GuideSources.h"
 
 #include "GuideTestSupport.h"
 

@@ -5,8 +5,8 @@
 // kept from its events for long in wall time either (waits on disk or
 // locks). A check of the probe itself shows that it sees a reading done on
 // the UI thread.
-#include "guide/GuideFile.h"
-#include "guide/GuideService.h"
+#include "online/GuideFile.h"
+#include "online/GuideService.h"
 
 #include "GuideTestSupport.h"
 

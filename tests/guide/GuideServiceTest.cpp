@@ -1,8 +1,8 @@
 // The guide service against a local HTTP server: guides fetched, cached in
 // the test's own cache folder, read in the background and matched; failed
 // fetches keep the cached guide; the daily refresh.
-#include "guide/GuideChannelMatcher.h"
-#include "guide/GuideService.h"
+#include "online/GuideChannelMatcher.h"
+#include "online/GuideService.h"
 
 #include "GuideTestSupport.h"
 

@@ -3,9 +3,9 @@
 // per-user folders.
 #pragma once
 
-#include "guide/GuideIndex.h"
-#include "guide/XmltvReader.h"
-#include "guide/XmltvTime.h"
+#include "online/GuideIndex.h"
+#include "online/XmltvReader.h"
+#include "online/XmltvTime.h"
 
 #include <QByteArray>
 #include <QStringList>

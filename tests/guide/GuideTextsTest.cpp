@@ -1,9 +1,9 @@
 // What the window makes of the guide: now and next by the locale rule, guide
 // texts made one safe line, a day's rows and headings, and the look-up of a
 // catalogue channel's guide channel when a new guide arrives.
-#include "guide/ChannelGuide.h"
-#include "guide/GuideSourceTexts.h"
-#include "guide/GuideTexts.h"
+#include "online/ChannelGuide.h"
+#include "online/GuideSourceTexts.h"
+#include "online/GuideTexts.h"
 
 #include "GuideTestSupport.h"
 

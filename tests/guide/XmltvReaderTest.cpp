@@ -1,6 +1,6 @@
 // XMLTV forms as guides hand them out, read piece by piece: what is kept,
 // what is skipped and counted, and where a broken guide stops.
-#include "guide/XmltvReader.h"
+#include "online/XmltvReader.h"
 
 #include "GuideTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Guide times to instants, the kept window, and which language variant wins.
-#include "guide/GuideLanguage.h"
-#include "guide/XmltvTime.h"
+#include "online/GuideLanguage.h"
+#include "online/XmltvTime.h"
 
 #include "GuideTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include "TVscreenTestSupport.h"
 
 #include "catalogue/CatalogueService.h"
-#include "guide/GuideCache.h"
-#include "guide/GuideService.h"
+#include "online/GuideCache.h"
+#include "online/GuideService.h"
 #include "mainwindow/ProgrammeGuideWindow.h"
 #include "mainwindow/TVscreenGuide.h"
 

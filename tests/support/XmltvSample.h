@@ -5,7 +5,7 @@
 // the guide's tests and its benchmark.
 #pragma once
 
-#include "guide/XmltvTime.h"
+#include "online/XmltvTime.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "guide/XmltvTime.h"
+#include "online/XmltvTime.h"
 
 namespace kestova {
 namespace {

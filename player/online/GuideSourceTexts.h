@@ -5,7 +5,7 @@
 // brought nothing or stopped early (the cached guide is kept then). Chinese
 // on a Chinese system (converted on a Taiwan one), English elsewhere.
 
-#include "guide/GuideService.h"
+#include "online/GuideService.h"
 
 #include "platform/LocaleRule.h"
 

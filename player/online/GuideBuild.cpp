@@ -1,6 +1,6 @@
-#include "guide/GuideBuild.h"
+#include "online/GuideBuild.h"
 
-#include "guide/GuideFile.h"
+#include "online/GuideFile.h"
 
 #include "platform/FileAccess.h"
 

@@ -1,7 +1,7 @@
-#include "guide/GuideService.h"
+#include "online/GuideService.h"
 
-#include "guide/GuideLog.h"
-#include "guide/GuideSources.h"
+#include "online/GuideLog.h"
+#include "online/GuideSources.h"
 
 #include "platform/FileAccess.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,6 @@
-#include "guide/XmltvReader.h"
+#include "online/XmltvReader.h"
 
-#include "guide/GuideInput.h"
+#include "online/GuideInput.h"
 
 #include <QHash>
 #include <QSet>

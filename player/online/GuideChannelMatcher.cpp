@@ -1,4 +1,4 @@
-#include "guide/GuideChannelMatcher.h"
+#include "online/GuideChannelMatcher.h"
 
 #include "catalogue/NameFolding.h"
 

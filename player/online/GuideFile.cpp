@@ -1,4 +1,4 @@
-#include "guide/GuideFile.h"
+#include "online/GuideFile.h"
 
 #include "platform/FileAccess.h"
 

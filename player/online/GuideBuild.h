@@ -5,8 +5,8 @@
 // only when it is a guide, so a server that answers with a web page or
 // garbage does not cost the guide the program had.
 
-#include "guide/GuideIndex.h"
-#include "guide/XmltvReader.h"
+#include "online/GuideIndex.h"
+#include "online/XmltvReader.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "guide/GuideTexts.h"
+#include "online/GuideTexts.h"
 
-#include "guide/XmltvTime.h"
+#include "online/XmltvTime.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "guide/GuideSourceTexts.h"
+#include "online/GuideSourceTexts.h"
 
-#include "guide/GuideTexts.h"
+#include "online/GuideTexts.h"
 
 #include <QUrl>
 

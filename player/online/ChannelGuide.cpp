@@ -1,4 +1,4 @@
-#include "guide/ChannelGuide.h"
+#include "online/ChannelGuide.h"
 
 namespace kestova {
 

@@ -7,7 +7,7 @@
 // given (the local one in the program). Titles from guides are made one
 // short line each: they are shown as plain text, never as markup.
 
-#include "guide/GuideIndex.h"
+#include "online/GuideIndex.h"
 
 #include "platform/LocaleRule.h"
 

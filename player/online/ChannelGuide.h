@@ -5,8 +5,8 @@
 // index (a catalogue of a thousand channels is matched as its buttons are
 // hovered, not all at each new guide).
 
-#include "guide/GuideChannelMatcher.h"
-#include "guide/GuideIndex.h"
+#include "online/GuideChannelMatcher.h"
+#include "online/GuideIndex.h"
 
 #include <QHash>
 #include <QString>

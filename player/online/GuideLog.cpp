@@ -1,4 +1,4 @@
-#include "guide/GuideLog.h"
+#include "online/GuideLog.h"
 
 namespace kestova {
 

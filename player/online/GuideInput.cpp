@@ -1,4 +1,4 @@
-#include "guide/GuideInput.h"
+#include "online/GuideInput.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guide/XmltvReader.h"
+#include "online/XmltvReader.h"
 
 #include <QString>
 

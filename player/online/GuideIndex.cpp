@@ -1,6 +1,6 @@
-#include "guide/GuideIndex.h"
+#include "online/GuideIndex.h"
 
-#include "guide/XmltvTime.h"
+#include "online/XmltvTime.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "guide/GuideReadReport.h"
+#include "online/GuideReadReport.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 
 #include "catalogue/Channel.h"
 #include "catalogue/M3uPlaylist.h"
-#include "guide/GuideIndex.h"
+#include "online/GuideIndex.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "guide/GuideCache.h"
+#include "online/GuideCache.h"
 
 #include "platform/FileAccess.h"
 #include "platform/ProgramDirectory.h"

@@ -6,10 +6,10 @@
 // skipped and counted; broken XML ends the read with where it stopped, and
 // what was read before it is kept.
 
-#include "guide/GuideIndex.h"
-#include "guide/GuideLanguage.h"
-#include "guide/GuideReadReport.h"
-#include "guide/XmltvTime.h"
+#include "online/GuideIndex.h"
+#include "online/GuideLanguage.h"
+#include "online/GuideReadReport.h"
+#include "online/XmltvTime.h"
 
 #include <QByteArrayView>
 

@@ -1,4 +1,4 @@
-#include "guide/GuideSources.h"
+#include "online/GuideSources.h"
 
 #include "platform/SettingsStore.h"
 

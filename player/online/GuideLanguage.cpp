@@ -1,4 +1,4 @@
-#include "guide/GuideLanguage.h"
+#include "online/GuideLanguage.h"
 
 #include <array>
 #include <string_view>

@@ -6,9 +6,9 @@
 // A failed fetch keeps the cached guide. Whoever shows the guide takes
 // guide() and listens to guideChanged().
 
-#include "guide/GuideBuild.h"
-#include "guide/GuideCache.h"
-#include "guide/XmltvReader.h"
+#include "online/GuideBuild.h"
+#include "online/GuideCache.h"
+#include "online/XmltvReader.h"
 
 #include "platform/UrlFetcher.h"
 
