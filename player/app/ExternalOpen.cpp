@@ -174,20 +174,26 @@ void ExternalOpen::tell(const QString &chinese, const QString &english, const QS
     m_messages.showMessage(text);
 }
 
+M3uRead ExternalOpen::readInput(const Input &input, QStringList &problems)
+{
+    if (!input.bytes.ok()) {
+        problems << input.bytes.error;
+        return {{}, input.bytes.error};
+    }
+    M3uRead read = readM3uPlaylist(input.bytes.bytes, input.bytes.location);
+    if (!read.ok())
+        problems << QStringLiteral("%1: %2").arg(input.text, read.error);
+    return read;
+}
+
 void ExternalOpen::importLists(const std::vector<Input> &lists)
 {
     M3uPlaylist combined;
     QStringList problems;
     for (const Input &input : lists) {
-        if (!input.bytes.ok()) {
-            problems << input.bytes.error;
+        const M3uRead read = readInput(input, problems);
+        if (!read.ok())
             continue;
-        }
-        const M3uRead read = readM3uPlaylist(input.bytes.bytes, input.bytes.location);
-        if (!read.ok()) {
-            problems << QStringLiteral("%1: %2").arg(input.text, read.error);
-            continue;
-        }
         combined.entries += read.playlist.entries;
         combined.skippedEntries += read.playlist.skippedEntries;
         combined.channels.insert(combined.channels.end(), read.playlist.channels.begin(),
@@ -266,15 +272,9 @@ void ExternalOpen::subscribeLists(const std::vector<Input> &lists)
 {
     QStringList problems;
     for (const Input &input : lists) {
-        if (!input.bytes.ok()) {
-            problems << input.bytes.error;
+        const M3uRead read = readInput(input, problems);
+        if (!read.ok())
             continue;
-        }
-        const M3uRead read = readM3uPlaylist(input.bytes.bytes, input.bytes.location);
-        if (!read.ok()) {
-            problems << QStringLiteral("%1: %2").arg(input.text, read.error);
-            continue;
-        }
         const QString origin = subscriptionOrigin(input.text);
         const Subscription *known = m_subscriptions->store().find(subscriptionId(origin));
         const QString name = known ? known->name : defaultSubscriptionName(origin);

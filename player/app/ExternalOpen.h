@@ -25,6 +25,7 @@ class MessagePresenter;
 class PlaylistSubscriptions;
 class QuestionPresenter;
 struct M3uPlaylist;
+struct M3uRead;
 struct PreparedImport;
 
 class ExternalOpen
@@ -51,6 +52,8 @@ public:
 private:
     struct Input;
     Input examine(const QString &input);
+    // The playlist an input holds; what went wrong is added to problems.
+    static M3uRead readInput(const Input &input, QStringList &problems);
     void importLists(const std::vector<Input> &lists);
     void subscribeLists(const std::vector<Input> &lists);
     // The confirmed import, prepared again where it can be written: the
