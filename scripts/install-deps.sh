@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-svg-dev libgl-dev
   libmpv-dev
-  libuchardet-dev zlib1g-dev  # list-file encoding detection; gzip programme guides
+  libuchardet-dev zlib1g-dev libxml2-dev  # list-file encoding detection; gzip programme guides and their XML
   qt6-translations-l10n  # Qt's own dialog texts in Chinese
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm  # the sanitizer build, libFuzzer, and llvm-symbolizer for their reports

@@ -4,10 +4,15 @@
 
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace kestova {
@@ -60,6 +65,48 @@ enum class Placement {
     Inside,
 };
 
+// libxml2's global tables are made once, before any reader runs: readers
+// run on worker threads, and its first use is not safe on two at once.
+void initLibxml()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+bool named(const xmlChar *name, const char *expected)
+{
+    return std::strcmp(reinterpret_cast<const char *>(name), expected) == 0;
+}
+
+QByteArrayView bytesOf(const xmlChar *text, int length)
+{
+    return {reinterpret_cast<const char *>(text), length};
+}
+
+// An attribute's value as libxml2 hands it over (entities resolved, not
+// terminated), or an empty view when the element has none of that name.
+QByteArrayView attribute(int count, const xmlChar **attributes, const char *name)
+{
+    // Five pointers each: local name, prefix, URI, value, end of value.
+    for (int i = 0; i < count; ++i) {
+        const xmlChar **a = attributes + 5 * i;
+        if (a[1] == nullptr && named(a[0], name))
+            return {reinterpret_cast<const char *>(a[3]), a[4] - a[3]};
+    }
+    return {};
+}
+
+// A guide time is ASCII: read without making a string for it.
+std::optional<qint64> timeOf(QByteArrayView value)
+{
+    char16_t wide[64];
+    if (value.size() >= qsizetype(std::size(wide)))
+        return parseXmltvTime(QString::fromUtf8(value));
+    for (qsizetype i = 0; i < value.size(); ++i)
+        wide[i] = char16_t(uchar(value[i]));
+    return parseXmltvTime(QStringView(wide, value.size()));
+}
+
 } // namespace
 
 struct XmltvReader::Private
@@ -72,7 +119,19 @@ struct XmltvReader::Private
     GuideWindow window;
     GuideReadOptions options;
     GuideInput input;
-    QXmlStreamReader xml;
+    // libxml2's push parser, with this as the context of its callbacks.
+    struct ParserFree
+    {
+        void operator()(xmlParserCtxt *ctxt) const
+        {
+            // The parser keeps the entities a document declares in a
+            // document of its own, even for SAX; it is not freed with it.
+            if (ctxt->myDoc)
+                xmlFreeDoc(ctxt->myDoc);
+            xmlFreeParserCtxt(ctxt);
+        }
+    };
+    std::unique_ptr<xmlParserCtxt, ParserFree> parser;
     GuideReadReport report;
     bool stopped = false;
     bool documentEnded = false;
@@ -85,7 +144,7 @@ struct XmltvReader::Private
     // The field being read.
     Field field = Field::None;
     int fieldRank = 0;
-    QString fieldText;
+    QByteArray fieldText; // UTF-8, as libxml2 hands text over
     bool fieldTooLong = false;
 
     // The <channel> being read.
@@ -99,6 +158,7 @@ struct XmltvReader::Private
     qint64 start = 0;
     qint64 stop = NoStop;
     QString programmeChannel;
+    QByteArray programmeChannelBytes; // as written: a channel's programmes come together
     LanguageChoice title;
     LanguageChoice subTitle;
     LanguageChoice description;
@@ -120,8 +180,11 @@ struct XmltvReader::Private
         stopped = true;
         report.error.kind = kind;
         report.error.detail = detail;
-        report.error.line = xml.lineNumber();
-        report.error.column = xml.columnNumber();
+        if (parser) {
+            report.error.line = xmlSAX2GetLineNumber(parser.get());
+            report.error.column = xmlSAX2GetColumnNumber(parser.get());
+            xmlStopParser(parser.get());
+        }
     }
 
     // The XML goes to the reader in blocks of a fixed size at fixed places,
@@ -159,12 +222,30 @@ struct XmltvReader::Private
     {
         xmlRead += block.size();
         bytesWithoutToken += block.size();
-        xml.addData(block.toByteArray());
-        readTokens();
+        xmlParseChunk(parser.get(), block.constData(), int(block.size()), 0);
+        // The parser holds a token whole until it ends, so one without end
+        // must not grow on.
+        if (!stopped && !documentEnded && bytesWithoutToken > options.maxTokenBytes)
+            stopWith(GuideReadError::Kind::FieldTooLarge,
+                     QStringLiteral("more than %1 bytes without a break").arg(options.maxTokenBytes));
     }
 
-    void readTokens();
-    void startElement();
+    // The input is over: the parser is told, so that it reports what it
+    // still held; what it says of a document cut short is the caller's word.
+    void endInput()
+    {
+        if (stopped || documentEnded)
+            return;
+        endingInput = true;
+        xmlParseChunk(parser.get(), nullptr, 0, 1);
+    }
+    bool endingInput = false;
+
+    void makeParser();
+    void text(QByteArrayView utf8);
+    void reference(const xmlChar *name);
+    void error(const xmlError &error);
+    void startElement(const xmlChar *name, int attributeCount, const xmlChar **attributes);
     void endElement();
     void endChannel();
     void endProgramme();
@@ -178,55 +259,78 @@ struct XmltvReader::Private
     void finishChannel(ChannelDraft &draft);
 };
 
-void XmltvReader::Private::readTokens()
+void XmltvReader::Private::makeParser()
 {
-    while (!stopped && !documentEnded) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                // More input is needed. The reader holds a token whole
-                // until it ends, so one without end must not grow on.
-                if (bytesWithoutToken > options.maxTokenBytes)
-                    stopWith(GuideReadError::Kind::FieldTooLarge,
-                             QStringLiteral("more than %1 bytes without a break").arg(options.maxTokenBytes));
-                return;
-            }
-            stopWith(GuideReadError::Kind::NotXml, xml.errorString());
-            return;
-        }
-        bytesWithoutToken = 0;
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            startElement();
-            break;
-        case QXmlStreamReader::EndElement:
-            endElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (field != Field::None && !fieldTooLong) {
-                const QStringView text = xml.text();
-                if (fieldText.size() + text.size() > fieldBound()) {
-                    fieldTooLong = true;
-                    fieldText.resize(0);
-                } else {
-                    fieldText.append(text);
-                }
-            }
-            break;
-        case QXmlStreamReader::EntityReference:
-            if (field != Field::None && !fieldTooLong) {
-                const QChar c = htmlEntity(xml.name());
-                if (!c.isNull())
-                    fieldText.append(c);
-            }
-            break;
-        case QXmlStreamReader::EndDocument:
-            documentEnded = true;
-            return;
-        default:
-            break;
-        }
+    initLibxml();
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = [](void *self, const xmlChar *name, const xmlChar *, const xmlChar *, int, const xmlChar **,
+                            int attributeCount, int, const xmlChar **attributes) {
+        static_cast<Private *>(self)->startElement(name, attributeCount, attributes);
+    };
+    sax.endElementNs = [](void *self, const xmlChar *, const xmlChar *, const xmlChar *) {
+        static_cast<Private *>(self)->endElement();
+    };
+    sax.characters = [](void *self, const xmlChar *text, int length) {
+        static_cast<Private *>(self)->text(bytesOf(text, length));
+    };
+    sax.cdataBlock = sax.characters;
+    sax.ignorableWhitespace = sax.characters;
+    sax.reference = [](void *self, const xmlChar *name) { static_cast<Private *>(self)->reference(name); };
+    // Every error and warning comes here, none to the terminal.
+    sax.serror = [](void *self, xmlErrorPtr error) {
+        if (error)
+            static_cast<Private *>(self)->error(*error);
+    };
+    parser.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
+    if (!parser) {
+        stopWith(GuideReadError::Kind::NotXml, QStringLiteral("the XML reader could not start"));
+        return;
     }
+    // Nothing is fetched for the document: no DTD, no entity from outside;
+    // declared entities are not expanded (an entity that unfolds into
+    // gigabytes is then just a name).
+    xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOWARNING);
+}
+
+void XmltvReader::Private::text(QByteArrayView utf8)
+{
+    bytesWithoutToken = 0;
+    if (field == Field::None || fieldTooLong)
+        return;
+    // A character is at most four bytes: past four times the bound the text
+    // is too long whatever it says; the exact count is taken at its end.
+    if (fieldText.size() + utf8.size() > 4 * fieldBound()) {
+        fieldTooLong = true;
+        fieldText.clear();
+        return;
+    }
+    fieldText.append(utf8);
+}
+
+void XmltvReader::Private::reference(const xmlChar *name)
+{
+    // Only an entity the document's DOCTYPE may have declared elsewhere
+    // comes here by name; with no DOCTYPE it is an error of the XML.
+    bytesWithoutToken = 0;
+    if (field == Field::None || fieldTooLong)
+        return;
+    const QChar c = htmlEntity(QString::fromUtf8(reinterpret_cast<const char *>(name)));
+    if (!c.isNull())
+        text(QString(c).toUtf8());
+}
+
+void XmltvReader::Private::error(const xmlError &error)
+{
+    // Warnings and errors the parser goes on after (an undeclared entity
+    // where a DOCTYPE names a DTD) are not the guide's end; nothing after
+    // </tv> is read, and a document cut short is said as such.
+    if (error.level != XML_ERR_FATAL || stopped || documentEnded || endingInput)
+        return;
+    const QString detail = QString::fromUtf8(error.message).trimmed();
+    stopWith(GuideReadError::Kind::NotXml, detail);
+    report.error.line = error.line;
+    report.error.column = error.int2;
 }
 
 qsizetype XmltvReader::Private::fieldBound() const
@@ -241,28 +345,32 @@ qsizetype XmltvReader::Private::fieldBound() const
     return 0;
 }
 
-void XmltvReader::Private::startElement()
+void XmltvReader::Private::startElement(const xmlChar *name, int attributeCount, const xmlChar **attributes)
 {
+    bytesWithoutToken = 0;
     ++depth;
-    const QStringView name = xml.name();
     if (depth == 1) {
-        if (name != u"tv") {
+        if (!named(name, "tv")) {
             stopWith(GuideReadError::Kind::NotAGuide,
-                     QStringLiteral("its root element is <%1>, not <tv>").arg(name.left(40)));
+                     QStringLiteral("its root element is <%1>, not <tv>")
+                         .arg(QString::fromUtf8(reinterpret_cast<const char *>(name)).left(40)));
             return;
         }
         sawRoot = true;
         return;
     }
     if (depth == 2) {
-        if (name == u"programme") {
+        if (named(name, "programme")) {
             top = Top::Programme;
-            const QXmlStreamAttributes attributes = xml.attributes();
-            programmeChannel = attributes.value(QLatin1StringView("channel")).toString();
-            const std::optional<qint64> startTime = parseXmltvTime(attributes.value(QLatin1StringView("start")));
-            const QStringView stopText = attributes.value(QLatin1StringView("stop"));
+            const QByteArrayView channelBytes = attribute(attributeCount, attributes, "channel");
+            if (channelBytes != programmeChannelBytes) {
+                programmeChannelBytes = channelBytes.toByteArray();
+                programmeChannel = QString::fromUtf8(channelBytes).trimmed();
+            }
+            const std::optional<qint64> startTime = timeOf(attribute(attributeCount, attributes, "start"));
+            const QByteArrayView stopText = attribute(attributeCount, attributes, "stop");
             const std::optional<qint64> stopTime = stopText.isEmpty() ? std::optional<qint64>(NoStop)
-                                                                      : parseXmltvTime(stopText);
+                                                                      : timeOf(stopText);
             title.clear();
             subTitle.clear();
             description.clear();
@@ -276,7 +384,6 @@ void XmltvReader::Private::startElement()
             }
             start = *startTime;
             stop = *stopTime;
-            programmeChannel = programmeChannel.trimmed();
             if (programmeChannel.size() > options.maxIdChars) {
                 ++report.hugeFields;
                 programmeUsable = false;
@@ -296,9 +403,9 @@ void XmltvReader::Private::startElement()
                     programmeUsable = false;
                 }
             }
-        } else if (name == u"channel") {
+        } else if (named(name, "channel")) {
             top = Top::Channel;
-            channelId = xml.attributes().value(QLatin1StringView("id")).toString();
+            channelId = QString::fromUtf8(attribute(attributeCount, attributes, "id"));
             channelIdTooLong = channelId.size() > options.maxIdChars;
             channelNames.clear();
         } else {
@@ -309,26 +416,29 @@ void XmltvReader::Private::startElement()
     if (depth != 3 || top == Top::None)
         return;
     Field f = Field::None;
-    if (top == Top::Channel && name == u"display-name")
+    if (top == Top::Channel && named(name, "display-name"))
         f = Field::DisplayName;
     else if (top == Top::Programme && programmeUsable) {
-        if (name == u"title")
+        if (named(name, "title"))
             f = Field::Title;
-        else if (name == u"sub-title")
+        else if (named(name, "sub-title"))
             f = Field::SubTitle;
-        else if (name == u"desc")
+        else if (named(name, "desc"))
             f = Field::Description;
     }
     if (f == Field::None)
         return;
     field = f;
-    fieldRank = f == Field::DisplayName ? 0 : languageRank(xml.attributes().value(QLatin1StringView("lang")), options.script);
+    fieldRank = f == Field::DisplayName
+        ? 0
+        : languageRank(QString::fromUtf8(attribute(attributeCount, attributes, "lang")), options.script);
     fieldText.resize(0);
     fieldTooLong = false;
 }
 
 void XmltvReader::Private::endElement()
 {
+    bytesWithoutToken = 0;
     if (depth == 3 && field != Field::None)
         endField();
     else if (depth == 2 && top == Top::Channel)
@@ -344,14 +454,20 @@ void XmltvReader::Private::endElement()
 
 void XmltvReader::Private::endField()
 {
+    const qsizetype bound = fieldBound();
     const Field f = std::exchange(field, Field::None);
     if (fieldTooLong) {
         ++report.hugeFields;
         return;
     }
+    QString text = QString::fromUtf8(fieldText);
+    if (text.size() > bound) {
+        ++report.hugeFields;
+        return;
+    }
     // Line breaks and runs of blanks in names and titles are layout of the
     // file, not of the text.
-    QString text = f == Field::Description ? fieldText.trimmed() : fieldText.simplified();
+    text = f == Field::Description ? std::move(text).trimmed() : std::move(text).simplified();
     if (text.isEmpty())
         return;
     text.squeeze();
@@ -548,6 +664,7 @@ GuideIndex XmltvReader::Private::buildIndex()
 XmltvReader::XmltvReader(const GuideWindow &window, const GuideReadOptions &options)
     : d(std::make_unique<Private>(window, options))
 {
+    d->makeParser();
 }
 
 XmltvReader::~XmltvReader() = default;
@@ -576,6 +693,7 @@ GuideRead XmltvReader::finish()
     if (!d->stopped) {
         const bool ended = d->input.finish([this](QByteArrayView xml) { return d->takeXml(xml); });
         d->flush();
+        d->endInput();
         if (!ended && !d->stopped)
             d->stopWith(GuideReadError::Kind::BadCompression, d->input.error());
     }

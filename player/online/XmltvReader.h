@@ -1,7 +1,7 @@
 #pragma once
 
-// Reads an XMLTV programme guide as it arrives, piece by piece, with a
-// streaming XML reader (never the whole document at once), keeping only the
+// Reads an XMLTV programme guide as it arrives, piece by piece, with
+// libxml2's push parser (never the whole document at once), keeping only the
 // programmes that show some of a window of time. What cannot be used is
 // skipped and counted; broken XML ends the read with where it stopped, and
 // what was read before it is kept.

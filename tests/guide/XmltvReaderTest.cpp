@@ -252,6 +252,12 @@ TEST(XmltvReader, ABrokenGuideEndsWithWhereItStoppedAndKeepsWhatCameBefore)
         {"an undeclared entity without a DOCTYPE",
          "<tv>" + good + "<programme start=\"20261213090000 +0800\" channel=\"a\"><title>a&nbsp;b</title></programme></tv>",
          GuideReadError::Kind::NotXml, 0, kept},
+        // Entities a document declares are not expanded (one of a few bytes
+        // may unfold into gigabytes): the first use ends the read.
+        {"a use of an entity the document declares",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE tv [\n<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n<tv>"
+             + good + "<programme start=\"20261213090000 +0800\" channel=\"a\"><title>&b;</title></programme></tv>",
+         GuideReadError::Kind::NotXml, 10, kept},
         {"a web page in the guide's place", "<html><body><tv></tv></body></html>", GuideReadError::Kind::NotAGuide, 1,
          {}},
         {"binary data", QByteArray("\x00\x01\x02\xff\xfe garbage", 14), GuideReadError::Kind::NotXml, 1, {}},
@@ -275,14 +281,26 @@ TEST(XmltvReader, ABrokenGuideEndsWithWhereItStoppedAndKeepsWhatCameBefore)
         }
     }
 
-    // One text larger than any bound stops the read instead of being held
-    // whole: the reader cannot skip what it has not yet seen end.
-    const QByteArray endless = Head + good + "<programme start=\"20261213090000 +0800\" channel=\"a\"><desc>"
+    // Markup larger than any bound stops the read instead of being held
+    // whole: the reader cannot skip a tag it has not yet seen end.
+    const QByteArray endlessTag = Head + good + "<programme start=\"20261213090000 +0800\" channel=\""
         + QByteArray(1024 * 1024, 'z');
-    const GuideRead read = readGuideText(endless, 1024, smallTokens);
+    const GuideRead read = readGuideText(endlessTag, 1024, smallTokens);
     EXPECT_EQ(read.report.error.kind, GuideReadError::Kind::FieldTooLarge) << describeGuideRead(read.report).toStdString();
     EXPECT_EQ(indexLines(read.index), kept);
     EXPECT_LT(read.report.xmlBytes, 64 * 1024); // stopped soon after the bound, not at the end
+
+    // Text is handed over as it comes: one far beyond the bounds is
+    // skipped and counted, and reading goes on past it.
+    const QByteArray hugeText = guide(good
+        + "<programme start=\"20261213090000 +0800\" stop=\"20261213100000 +0800\" channel=\"a\">"
+          "<title>Short</title><desc>" + QByteArray(1024 * 1024, 'z') + "</desc></programme>"
+        + programme("20261213100000 +0800", "20261213110000 +0800", "After"));
+    const GuideRead skipped = readGuideText(hugeText, 1024, smallTokens);
+    EXPECT_TRUE(skipped.report.complete()) << describeGuideRead(skipped.report).toStdString();
+    EXPECT_EQ(indexLines(skipped.index),
+              QStringList{"a (Name): 12-13 08:00-09:00 Before; 12-13 09:00-10:00 Short; 12-13 10:00-11:00 After"});
+    EXPECT_EQ(skipped.report.hugeFields, 1);
 }
 
 TEST(XmltvReader, ReadsGuidesInOtherEncodingsAndConcatenatedGzip)
