@@ -85,6 +85,7 @@ QString keysHelp()
                           "  Space               Play, or stop while playing\n"
                           "  F, F11              Full screen (Esc or a double click leaves it)\n"
                           "  M                   Mute or sound on\n"
+                          "  G                   The programme guide of the channel on\n"
                           "  Up, Page Up         The channel before (wraps to the last)\n"
                           "  Down, Page Down     The channel after (wraps to the first)\n"
                           "  0-9                 The channel of that number, typed within 1.5 s\n"

@@ -22,6 +22,7 @@ KeyboardShortcuts::KeyboardShortcuts(QWidget &window, Commands &commands, const 
     add(Qt::Key_F, Id::FullScreen);
     add(Qt::Key_F11, Id::FullScreen);
     add(Qt::Key_M, Id::Mute);
+    add(Qt::Key_G, Id::Guide);
     add(Qt::Key_Up, Id::PreviousChannel);
     add(Qt::Key_PageUp, Id::PreviousChannel);
     add(Qt::Key_Down, Id::NextChannel);

@@ -20,6 +20,7 @@ class PlaybackSession;
 //   Space       play, or stop while the player in use plays
 //   F, F11      full screen (Esc leaves it)
 //   M           mute
+//   G           the programme guide of the channel on
 //   Up, Page Up / Down, Page Down   the channel before / after the one
 //               started last, wrapping at the ends
 //   digits      the channel of that number, typed within 1.5 s

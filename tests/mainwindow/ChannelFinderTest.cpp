@@ -263,12 +263,15 @@ TEST(ChannelFinder, KeysTypedInTheFieldAreText)
     // "/" reaches the field from the window as Ctrl+F does.
     f.key(Qt::Key_Slash);
     ASSERT_TRUE(f.field().hasFocus());
-    // Digits, Space, F, M and Backspace edit the text, not the player.
-    f.type(QStringLiteral("5 fm"));
+    // Digits, Space, F, M, G and Backspace edit the text, not the player.
+    int guideOpened = 0;
+    f.screen->commands().bind(Commands::Id::Guide, f.screen.get(), [&guideOpened] { ++guideOpened; });
+    f.type(QStringLiteral("5 fmg"));
     f.key(Qt::Key_Backspace);
-    EXPECT_EQ(f.field().text(), "5 f");
+    EXPECT_EQ(f.field().text(), "5 fm");
     EXPECT_EQ(f.playing(), 9);
     EXPECT_FALSE(f.TVPlayer.muted);
+    EXPECT_EQ(guideOpened, 0);
     QTest::qWait(1700); // past the typed-number pause
     EXPECT_EQ(f.playing(), 9);
     // Up and Down do not step the channel from the field; Down goes on to

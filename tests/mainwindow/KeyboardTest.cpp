@@ -182,6 +182,15 @@ TEST(KeyboardShortcuts, FullScreenAndMuteAsTheirImages)
     EXPECT_FALSE(f.TVPlayer.muted);
 }
 
+TEST(KeyboardShortcuts, GOpensTheProgrammeGuideOfTheChannelOn)
+{
+    KeyFixture f;
+    int opened = 0;
+    f.screen->commands().bind(Commands::Id::Guide, f.screen.get(), [&opened] { ++opened; });
+    f.key(Qt::Key_G);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST(KeyboardShortcuts, ChannelStepsNumbersAndBack)
 {
     KeyFixture f;
