@@ -35,12 +35,14 @@
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 #include "MpvRunning.h"
+#include "ScreenWatch.h"
 
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvVideoWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -63,15 +65,24 @@ constexpr char kFirstFrameLine[] = "FIRSTFRAME ";
 constexpr int kSwitches = 200;
 
 // Seconds from the click to the first frame: drawn where it can be seen,
-// libmpv's line for the first frame shown, playState 3, and the picture
-// seen (drawn and uncovered).
+// libmpv's line for the first frame shown, playState 3, the picture seen
+// (drawn and uncovered), and under X the picture on the screen as a
+// watcher from outside sees it (as it sees mpv's).
 struct FirstFrame
 {
     double drawn = -1;
     double shown = -1;
     double playing = -1;
     double seen = -1;
+    double onScreen = -1;
 };
+
+// The middle half of a widget's area on the screen, in root coordinates.
+QRect middleOnScreen(const QWidget &widget)
+{
+    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    return area.adjusted(area.width() / 4, area.height() / 4, -area.width() / 4, -area.height() / 4);
+}
 
 // The target of every click-to-picture ratio against mpv with the same options.
 constexpr double kClickTarget = 1.0;
@@ -109,10 +120,25 @@ std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int ch
             if (f.drawn < 0)
                 f.drawn = elapsed();
         });
+    std::optional<bench::ScreenWatch> watch;
+    if (video) {
+        watch.emplace(middleOnScreen(*video));
+        if (!watch->ok() || !watch->arm())
+            watch.reset();
+    }
+    const double clickedAt = bench::monotonicSeconds();
     clock.start();
     program.click(program.window.ChangeChannel(channel));
     const bool done = bench::runUntil(
-        [&] { return (f.drawn >= 0 || !video) && f.shown >= 0 && f.playing >= 0; }, 20000);
+        [&] {
+            return (f.drawn >= 0 || !video) && f.shown >= 0 && f.playing >= 0 && (!watch || watch->changedAt());
+        },
+        20000);
+    if (watch) {
+        watch->stop();
+        if (const auto at = watch->changedAt())
+            f.onScreen = *at - clickedAt;
+    }
     for (const auto &c : connections)
         QObject::disconnect(c);
     engine.setLogLevel("info"); // back to the engine's own level
@@ -230,7 +256,8 @@ int runFirstFrameChild(const QString &records, int channel)
     const auto f = clickToFirstFrame(program, channel, false);
     if (!f)
         return 1;
-    std::printf("%s%.4f %.4f %.4f %.4f\n", kFirstFrameLine, f->drawn, f->shown, f->playing, f->seen);
+    std::printf("%s%.4f %.4f %.4f %.4f %.4f\n", kFirstFrameLine, f->drawn, f->shown, f->playing, f->seen,
+                f->onScreen);
     return 0;
 }
 
@@ -249,15 +276,15 @@ std::optional<FirstFrame> coldFirstFrame(const QString &records, int channel)
         if (!line.startsWith(kFirstFrameLine))
             continue;
         const QList<QByteArray> v = line.mid(qstrlen(kFirstFrameLine)).split(' ');
-        if (v.size() >= 4)
-            return FirstFrame{v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()};
+        if (v.size() >= 5)
+            return FirstFrame{v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble()};
     }
     return std::nullopt;
 }
 
 struct Runs
 {
-    std::vector<double> drawn, shown, playing, seen;
+    std::vector<double> drawn, shown, playing, seen, onScreen;
     void add(const std::optional<FirstFrame> &f)
     {
         if (!f)
@@ -266,6 +293,8 @@ struct Runs
         shown.push_back(f->shown);
         playing.push_back(f->playing);
         seen.push_back(f->seen);
+        if (f->onScreen >= 0)
+            onScreen.push_back(f->onScreen);
     }
 };
 
@@ -287,6 +316,27 @@ void printClickRow(const char *kind, const char *anchor, const Runs &ours, const
                 met(ratio, kClickTarget), median(defaults), median(ours.seen) / median(defaults));
     std::printf("      first frame drawn %.3f s, libmpv's line %.3f s (ratio %.2f), playState 3 %.3f s\n",
                 median(ours.drawn), median(ours.shown), median(ours.shown) / median(same), median(ours.playing));
+}
+
+// The warm row as a watcher of the screen sees both sides: from the click
+// (Kestova) and from the loadfile command (a running mpv) to the picture
+// on the screen. mpv logs its first frame line when it hands the frame to
+// its video output, before that output has drawn it; Kestova's picture
+// seen is stamped after its drawing and its uncovering: only the screen
+// times the same moment on both sides.
+void printScreenRow(const Runs &ours, const std::vector<double> &same, const std::vector<double> &defaults)
+{
+    using bench::median;
+    if (ours.onScreen.empty() || same.empty()) {
+        std::printf("      on the screen: no figures\n");
+        return;
+    }
+    const double ratio = median(ours.onScreen) / median(same);
+    std::printf("      on the screen (the same watcher of the X server on both sides): Kestova %.3f s (%zu runs); "
+                "a running mpv, same options %.3f s (%zu runs): ratio %.2f, target at most %.1f: %s; defaults %.3f s, "
+                "ratio %.2f\n",
+                median(ours.onScreen), ours.onScreen.size(), median(same), same.size(), ratio, kClickTarget,
+                met(ratio, kClickTarget), median(defaults), median(ours.onScreen) / median(defaults));
 }
 
 } // namespace
@@ -345,10 +395,23 @@ int main(int argc, char **argv)
     // The warm anchors: mpv processes that stay, with their windows up,
     // each told to load the source (and to stop before), as the program's
     // players are.
+    // Under X their windows are as large as Kestova's picture, at the
+    // screen's bottom corners, clear of Kestova's window, so that a watcher
+    // of the screen times each side's picture alike.
     std::optional<bench::MpvRunning> runningSame, runningDefaults;
     if (!mpv.isEmpty()) {
-        runningSame.emplace(mpv, bench::engineOptions(true), vo);
-        runningDefaults.emplace(mpv, QStringList{}, vo);
+        QRect placeSame, placeDefaults;
+        if (x11) {
+            const QSize size = program.window.controls().TVPlayerVideo->size();
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            placeSame = QRect(QPoint(screen.right() - size.width() + 1, screen.bottom() - size.height() + 1), size);
+            placeDefaults = QRect(QPoint(screen.left(), screen.bottom() - size.height() + 1), size);
+            const QRect ours = program.window.frameGeometry();
+            if (ours.intersects(placeSame) || ours.intersects(placeDefaults) || placeSame.intersects(placeDefaults))
+                std::printf("  (the screen is too small to keep the windows apart: the on-screen figures are void)\n");
+        }
+        runningSame.emplace(mpv, bench::engineOptions(true), vo, placeSame);
+        runningDefaults.emplace(mpv, QStringList{}, vo, placeDefaults);
     }
     // Warm means players that have played: each channel once, untimed.
     for (int channel : {1, 2, 3})
@@ -357,6 +420,7 @@ int main(int argc, char **argv)
                                              std::tuple{"live hls, 2 s segments", 3, hls}}) {
         Runs cold, warm;
         std::vector<double> cliSameTotal, cliSameLoad, cliDefaultsTotal, cliDefaultsLoad;
+        std::vector<double> cliSameScreen, cliDefaultsScreen;
         for (int i = 0; i < rounds; ++i) {
             cold.add(coldFirstFrame(records(clip, live, hls), channel));
             warm.add(clickToFirstFrame(program, channel, true));
@@ -366,16 +430,24 @@ int main(int argc, char **argv)
                 cliSameTotal.push_back(f->total);
             if (const auto f = bench::cliFirstFrame(mpv, url, 30000, {}, vo))
                 cliDefaultsTotal.push_back(f->total);
-            if (const auto t = runningSame->firstFrame(url))
-                cliSameLoad.push_back(*t);
-            if (const auto t = runningDefaults->firstFrame(url))
-                cliDefaultsLoad.push_back(*t);
+            if (const auto t = runningSame->firstFrame(url)) {
+                cliSameLoad.push_back(t->line);
+                if (t->onScreen >= 0)
+                    cliSameScreen.push_back(t->onScreen);
+            }
+            if (const auto t = runningDefaults->firstFrame(url)) {
+                cliDefaultsLoad.push_back(t->line);
+                if (t->onScreen >= 0)
+                    cliDefaultsScreen.push_back(t->onScreen);
+            }
         }
         std::printf("  %s\n", name);
         printClickRow("cold, a new process on both sides", "mpv since its start", cold, cliSameTotal,
                       cliDefaultsTotal);
         printClickRow("warm, players that have played", "a running mpv that has played, from its loadfile", warm,
                       cliSameLoad, cliDefaultsLoad);
+        if (x11)
+            printScreenRow(warm, cliSameScreen, cliDefaultsScreen);
         std::fflush(stdout);
     }
 
