@@ -59,6 +59,13 @@ void ChannelRace::raceStart(const Channel &channel)
     showRow();
 }
 
+int ChannelRace::firstSourceOfStart(const Channel &channel) const
+{
+    if (!racesStart(channel))
+        return 0;
+    return m_lastGood.find(channelIdentity(channel), raceSources(channel)).value_or(0);
+}
+
 void ChannelRace::endRace()
 {
     // What was found stays on the buttons.

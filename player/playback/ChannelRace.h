@@ -36,6 +36,9 @@ public:
     bool racesStart(const Channel &channel) const override;
     void raceStart(const Channel &channel) override;
     void endRace() override;
+    // The source a start of the channel opens first: the one that played
+    // last for it when the start races, else its first.
+    int firstSourceOfStart(const Channel &channel) const;
 
     bool isRacing() const { return m_race.isRunning(); }
     const SourceRace &race() const { return m_race; }

@@ -1,0 +1,138 @@
+#include "playback/PreConnect.h"
+
+#include "catalogue/CatalogueService.h"
+#include "platform/PlaybackSettings.h"
+#include "playback/ChannelRace.h"
+#include "playback/PlaybackSession.h"
+#include "playback/SourceRequest.h"
+
+#include <QUrl>
+
+namespace kestova {
+
+bool preConnectable(const QString &address)
+{
+    const QString scheme = QUrl(address.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+PreConnect::PreConnect(const CatalogueService &catalogue, PlaybackSession &session, const PlaybackSettings &settings,
+                       Hold hold, const ChannelRace *race, RetryTimer *hoverTimer, RetryTimer *boundTimer,
+                       QObject *parent)
+    : QObject(parent)
+    , m_catalogue(catalogue)
+    , m_session(session)
+    , m_settings(settings)
+    , m_hold(std::move(hold))
+    , m_race(race)
+    , m_ownHoverTimer(hoverTimer ? nullptr : std::make_unique<QtRetryTimer>())
+    , m_ownBoundTimer(boundTimer ? nullptr : std::make_unique<QtRetryTimer>())
+    , m_hoverTimer(hoverTimer ? hoverTimer : m_ownHoverTimer.get())
+    , m_boundTimer(boundTimer ? boundTimer : m_ownBoundTimer.get())
+{
+    connect(&session, &PlaybackSession::channelChanged, this, &PreConnect::onChannelStarted);
+    // The buttons are numbered anew: what was asked for may be another
+    // channel's now.
+    connect(&catalogue, &CatalogueService::changed, this, &PreConnect::drop);
+}
+
+PreConnect::~PreConnect()
+{
+    m_hoverTimer->cancel();
+    m_boundTimer->cancel();
+}
+
+void PreConnect::pointerEntered(int k)
+{
+    if (!m_settings.preConnect)
+        return;
+    if (m_held && m_heldChannel == k)
+        return; // back on the button before the answer was dropped
+    m_hovered = k;
+    m_hoverTimer->start(HoverMs, [this] { hoverElapsed(); });
+}
+
+void PreConnect::pointerLeft(int k)
+{
+    if (m_hovered == k) {
+        m_hoverTimer->cancel();
+        m_hovered = 0;
+    }
+    if (m_held && m_heldChannel == k && !m_started)
+        release();
+}
+
+void PreConnect::followChoice()
+{
+    if (!m_settings.preConnect)
+        drop();
+}
+
+void PreConnect::drop()
+{
+    m_hoverTimer->cancel();
+    m_hovered = 0;
+    release();
+}
+
+bool PreConnect::channelIsOn(int k) const
+{
+    const Channel &on = m_session.channel();
+    return on.listed() && on.number == k && m_session.playState() != PlayState::Stopped;
+}
+
+void PreConnect::hoverElapsed()
+{
+    const int k = m_hovered;
+    m_hovered = 0;
+    if (!m_settings.preConnect || channelIsOn(k))
+        return;
+    const Channel *channel = m_catalogue.channel(k);
+    if (!channel || channel->sources.isEmpty())
+        return;
+    const int source = m_race ? m_race->firstSourceOfStart(*channel) : 0;
+    const QString &address = channel->sources.at(source);
+    // A new hover drops the old answer first: at most one is held.
+    release();
+    if (!preConnectable(address))
+        return;
+    m_held = m_hold(address, requestOptions(channelSourceOptions(*channel, source)));
+    if (!m_held)
+        return;
+    m_heldChannel = k;
+    m_heldAddress = address;
+    m_started = false;
+    m_boundTimer->start(HoldMs, [this] { release(); });
+    Q_EMIT held(k, address);
+}
+
+void PreConnect::onChannelStarted()
+{
+    const Channel &on = m_session.channel();
+    const bool sameChannel = on.listed() && on.number != 0;
+    if (m_hovered && sameChannel && on.number == m_hovered) {
+        // Clicked before the rest was over: the start opens it itself.
+        m_hoverTimer->cancel();
+        m_hovered = 0;
+    }
+    if (!m_held)
+        return;
+    if (sameChannel && on.number == m_heldChannel)
+        m_started = true; // kept until its bound for the start that takes it
+    else
+        release();
+}
+
+void PreConnect::release()
+{
+    m_boundTimer->cancel();
+    if (!m_held)
+        return;
+    m_held.reset();
+    m_heldChannel = 0;
+    m_heldAddress.clear();
+    m_started = false;
+    Q_EMIT dropped();
+}
+
+} // namespace kestova
