@@ -14,8 +14,7 @@ TVscreenPreConnect::TVscreenPreConnect(TVscreen &window, TVscreenPlayback &playb
                                        RetryTimer *hoverTimer, RetryTimer *boundTimer)
     : QObject(&window)
     , m_window(window)
-    , m_preConnect(catalogue, window.session(), playback.playback().settings(), std::move(hold),
-                   playback.playback().race(), hoverTimer, boundTimer)
+    , m_preConnect(catalogue, playback.playback(), std::move(hold), hoverTimer, boundTimer)
 {
     connect(&playback, &TVscreenPlayback::choiceChanged, &m_preConnect, &PreConnect::followChoice);
     connect(&window, &TVscreen::unloaded, &m_preConnect, &PreConnect::drop);

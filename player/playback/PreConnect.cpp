@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueService.h"
 #include "platform/PlaybackSettings.h"
 #include "playback/ChannelRace.h"
+#include "playback/Playback.h"
 #include "playback/PlaybackSession.h"
 #include "playback/SourceRequest.h"
 
@@ -16,21 +17,18 @@ bool preConnectable(const QString &address)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-PreConnect::PreConnect(const CatalogueService &catalogue, PlaybackSession &session, const PlaybackSettings &settings,
-                       Hold hold, const ChannelRace *race, RetryTimer *hoverTimer, RetryTimer *boundTimer,
-                       QObject *parent)
+PreConnect::PreConnect(const CatalogueService &catalogue, Playback &playback, Hold hold, RetryTimer *hoverTimer,
+                       RetryTimer *boundTimer, QObject *parent)
     : QObject(parent)
     , m_catalogue(catalogue)
-    , m_session(session)
-    , m_settings(settings)
+    , m_playback(playback)
     , m_hold(std::move(hold))
-    , m_race(race)
     , m_ownHoverTimer(hoverTimer ? nullptr : std::make_unique<QtRetryTimer>())
     , m_ownBoundTimer(boundTimer ? nullptr : std::make_unique<QtRetryTimer>())
     , m_hoverTimer(hoverTimer ? hoverTimer : m_ownHoverTimer.get())
     , m_boundTimer(boundTimer ? boundTimer : m_ownBoundTimer.get())
 {
-    connect(&session, &PlaybackSession::channelChanged, this, &PreConnect::onChannelStarted);
+    connect(&playback.session(), &PlaybackSession::channelChanged, this, &PreConnect::onChannelStarted);
     // The buttons are numbered anew: what was asked for may be another
     // channel's now.
     connect(&catalogue, &CatalogueService::changed, this, &PreConnect::drop);
@@ -44,7 +42,7 @@ PreConnect::~PreConnect()
 
 void PreConnect::pointerEntered(int k)
 {
-    if (!m_settings.preConnect)
+    if (!m_playback.settings().preConnect)
         return;
     if (m_held && m_heldChannel == k)
         return; // back on the button before the answer was dropped
@@ -64,7 +62,7 @@ void PreConnect::pointerLeft(int k)
 
 void PreConnect::followChoice()
 {
-    if (!m_settings.preConnect)
+    if (!m_playback.settings().preConnect)
         drop();
 }
 
@@ -77,20 +75,21 @@ void PreConnect::drop()
 
 bool PreConnect::channelIsOn(int k) const
 {
-    const Channel &on = m_session.channel();
-    return on.listed() && on.number == k && m_session.playState() != PlayState::Stopped;
+    const Channel &on = m_playback.session().channel();
+    return on.listed() && on.number == k && m_playback.session().playState() != PlayState::Stopped;
 }
 
 void PreConnect::hoverElapsed()
 {
     const int k = m_hovered;
     m_hovered = 0;
-    if (!m_settings.preConnect || channelIsOn(k))
+    if (!m_playback.settings().preConnect || channelIsOn(k))
         return;
     const Channel *channel = m_catalogue.channel(k);
     if (!channel || channel->sources.isEmpty())
         return;
-    const int source = m_race ? m_race->firstSourceOfStart(*channel) : 0;
+    const ChannelRace *race = m_playback.race();
+    const int source = race ? race->firstSourceOfStart(*channel) : 0;
     const QString &address = channel->sources.at(source);
     // A new hover drops the old answer first: at most one is held.
     release();
@@ -108,7 +107,7 @@ void PreConnect::hoverElapsed()
 
 void PreConnect::onChannelStarted()
 {
-    const Channel &on = m_session.channel();
+    const Channel &on = m_playback.session().channel();
     const bool sameChannel = on.listed() && on.number != 0;
     if (m_hovered && sameChannel && on.number == m_hovered) {
         // Clicked before the rest was over: the start opens it itself.

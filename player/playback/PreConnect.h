@@ -12,9 +12,7 @@
 namespace kestova {
 
 class CatalogueService;
-class ChannelRace;
-class PlaybackSession;
-struct PlaybackSettings;
+class Playback;
 
 // One answer asked for ahead and kept: destroying it lets the answer go
 // (it changes nothing once a player has taken the answer).
@@ -63,11 +61,11 @@ public:
     static constexpr int HoldMs = 5000;
 
     // The timers of the pointer's rest and of the held answer's bound
-    // (tests drive their own; nullptr: a QtRetryTimer each). settings is
-    // read at each use; race, when there is one, decides which source a
-    // start opens first. Everything given outlives this.
-    PreConnect(const CatalogueService &catalogue, PlaybackSession &session, const PlaybackSettings &settings,
-               Hold hold, const ChannelRace *race = nullptr, RetryTimer *hoverTimer = nullptr,
+    // (tests drive their own; nullptr: a QtRetryTimer each). Playback's
+    // settings are read at each use, and its race, when there is one,
+    // decides which source a start opens first. Everything given outlives
+    // this.
+    PreConnect(const CatalogueService &catalogue, Playback &playback, Hold hold, RetryTimer *hoverTimer = nullptr,
                RetryTimer *boundTimer = nullptr, QObject *parent = nullptr);
     ~PreConnect() override;
 
@@ -99,10 +97,8 @@ private:
     void release();
 
     const CatalogueService &m_catalogue;
-    PlaybackSession &m_session;
-    const PlaybackSettings &m_settings;
+    Playback &m_playback;
     Hold m_hold;
-    const ChannelRace *m_race;
     std::unique_ptr<RetryTimer> m_ownHoverTimer, m_ownBoundTimer;
     RetryTimer *m_hoverTimer;
     RetryTimer *m_boundTimer;

@@ -138,8 +138,7 @@ protected:
     void make()
     {
         playback->settings().preConnect = true;
-        preConnect = std::make_unique<PreConnect>(catalogue.model, session, playback->settings(), holds.hold(),
-                                                  playback->race(), &hoverTimer, &boundTimer);
+        preConnect = std::make_unique<PreConnect>(catalogue.model, *playback, holds.hold(), &hoverTimer, &boundTimer);
     }
 
     void run(const Step &step)
