@@ -1,5 +1,6 @@
 #include "app/KestovaProgram.h"
 
+#include "engine/HeldConnections.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
@@ -53,6 +54,14 @@ constexpr int LatestAfterShowMs = 1000;
 // splash or not.
 constexpr int IconLatestMs = 400;
 
+// Each player reads an answer held for the source it loads.
+MpvEngineConfig playerConfig(HeldConnections &held)
+{
+    MpvEngineConfig config;
+    config.held = &held;
+    return config;
+}
+
 } // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
@@ -61,8 +70,9 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     , m_catalogue(programDirectory, userDataDirectory(), m_localeRule)
     , m_settings(std::make_unique<QtSettingsStore>())
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
-    , m_tvPlayer(std::make_unique<MpvWmpControl>())
-    , m_tvPlayer2(std::make_unique<MpvRealControl>())
+    , m_held(std::make_unique<HeldConnections>())
+    , m_tvPlayer(std::make_unique<MpvWmpControl>(playerConfig(*m_held)))
+    , m_tvPlayer2(std::make_unique<MpvRealControl>(playerConfig(*m_held)))
     , m_session(std::make_unique<PlaybackSession>(*m_tvPlayer, *m_tvPlayer2))
 {
     m_startupTrace.mark("players made");
@@ -120,6 +130,7 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_pointer, m_localeRule);
     SourceProbeConfig probes;
     probes.baseDirectory = m_catalogue.programDirectory();
+    probes.held = m_held.get();
     m_probes = std::make_unique<SourceProbeService>(probes);
     m_prober = std::make_unique<ChannelSourceProber>(*m_probes);
     m_playback->raceSources(*m_prober, LastGoodSources::defaultFilePath());
