@@ -8,6 +8,7 @@
 #include "online/GuideService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/TVscreenPointer.h"
+#include "mainwindow/TVscreenPreConnect.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/ChannelFinder.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/ChannelSourceProber.h"
+#include "app/PreConnectHolds.h"
 #include "app/DesktopIntegration.h"
 #include "engine/SourceProbe.h"
 #include "playback/LastGoodSources.h"
@@ -134,6 +136,9 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_probes = std::make_unique<SourceProbeService>(probes);
     m_prober = std::make_unique<ChannelSourceProber>(*m_probes);
     m_playback->raceSources(*m_prober, LastGoodSources::defaultFilePath());
+    // With its choice on, the channel under the pointer is asked for before
+    // the click, and the player takes the held answer at the click.
+    new TVscreenPreConnect(*m_window, *m_playback, m_catalogue, preConnectHolds(*m_held));
     m_pointerWidgets = new TVscreenPointer(*m_window, m_pointer, m_localeRule);
     m_channels = new ChannelNavigator(m_catalogue, *m_session, m_window->commands(), m_window.get());
     new KeyboardShortcuts(*m_window, m_window->commands(), *m_channels, *m_session);
