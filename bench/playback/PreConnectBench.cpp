@@ -23,6 +23,7 @@
 #include "PictureWatch.h"
 
 #include "app/PreConnectHolds.h"
+#include "support/PointerMove.h"
 #include "mainwindow/TVscreenPreConnect.h"
 
 #include <QApplication>
@@ -39,9 +40,11 @@ namespace {
 constexpr int kTimeoutMs = 20000;
 constexpr double kTargetSeconds = 0.150;
 
+// The pointer there, once the window system has it there (its crossing
+// events handled), and Qt's own move to it.
 void pointerTo(bench::BenchProgram &program, QPoint p)
 {
-    QCursor::setPos(program.window.mapToGlobal(p));
+    test::movePointerTo(program.window.mapToGlobal(p));
     QTest::mouseMove(program.window.windowHandle(), p);
     QCoreApplication::processEvents();
 }
@@ -123,6 +126,8 @@ int main(int argc, char **argv)
                 continue;
             (preConnectOn ? on : off).add(*f);
             heldRounds += held ? 1 : 0;
+            std::fprintf(stderr, "round %d, rest %d ms, pre-connect %s%s: %.3f s\n", round + 1, rest,
+                         preConnectOn ? "on" : "off", held ? " (held)" : "", f->seen);
         }
     }
     if (on.seen.empty() || off.seen.empty()) {

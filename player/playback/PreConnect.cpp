@@ -44,7 +44,7 @@ void PreConnect::pointerEntered(int k)
 {
     if (!m_playback.settings().preConnect)
         return;
-    if (m_held && m_heldChannel == k)
+    if (m_held && m_heldChannel == k && !m_started)
         return; // back on the button before the answer was dropped
     m_hovered = k;
     m_hoverTimer->start(HoverMs, [this] { hoverElapsed(); });

@@ -108,7 +108,8 @@ private:
     int m_heldChannel = 0;
     QString m_heldAddress;
     // The click started the held channel: the player has taken (or is
-    // about to take) the answer, and the pointer leaving no longer drops it.
+    // about to take) the answer, the pointer leaving no longer drops it, and
+    // a later rest on the button asks anew.
     bool m_started = false;
 };
 

@@ -111,9 +111,10 @@ struct Enter { int k; };
 struct Leave { int k; };
 struct Wait { int ms; };
 struct Click { int k; };
+struct Stop {};
 struct ChoiceOff {};
 struct WindowCloses {};
-using Step = std::variant<Enter, Leave, Wait, Click, ChoiceOff, WindowCloses>;
+using Step = std::variant<Enter, Leave, Wait, Click, Stop, ChoiceOff, WindowCloses>;
 
 class PreConnectTest : public PlaybackRig
 {
@@ -154,6 +155,8 @@ protected:
                     clock.advance(s.ms);
                 else if constexpr (std::is_same_v<S, Click>)
                     playback->switcher().startChannel(s.k);
+                else if constexpr (std::is_same_v<S, Stop>)
+                    playback->switcher().stop();
                 else if constexpr (std::is_same_v<S, ChoiceOff>) {
                     playback->settings().preConnect = false;
                     preConnect->followChoice();
@@ -204,6 +207,9 @@ TEST_F(PreConnectTest, AnAnswerIsHeldAfterTheRestAndDroppedByEachEnd)
         {"the clicked channel keeps it past the pointer's leaving",
          {Enter{1}, Wait{300}, Click{1}, Leave{1}, Wait{1000}}, {FirstSources[0]}, 1},
         {"... until the bound", {Enter{1}, Wait{300}, Click{1}, Leave{1}, Wait{5000}}, {FirstSources[0]}, 0},
+        {"the clicked channel stopped, a rest asks anew",
+         {Enter{1}, Wait{300}, Click{1}, Leave{1}, Stop{}, Wait{1000}, Enter{1}, Wait{300}},
+         {FirstSources[0], FirstSources[0]}, 1},
         {"a click before the rest is over", {Enter{1}, Wait{100}, Click{1}, Wait{1000}}, {}, 0},
         {"an RTSP first source is not asked for", {Enter{3}, Wait{300}}, {}, 0},
         {"a button of no channel", {Enter{9}, Wait{300}}, {}, 0},
