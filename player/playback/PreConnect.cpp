@@ -108,15 +108,16 @@ void PreConnect::hoverElapsed()
 void PreConnect::onChannelStarted()
 {
     const Channel &on = m_playback.session().channel();
-    const bool sameChannel = on.listed() && on.number != 0;
-    if (m_hovered && sameChannel && on.number == m_hovered) {
+    // The catalogue's channel k, or 0 for an input opened by hand.
+    const int started = on.listed() ? on.number : 0;
+    if (m_hovered && started == m_hovered) {
         // Clicked before the rest was over: the start opens it itself.
         m_hoverTimer->cancel();
         m_hovered = 0;
     }
     if (!m_held)
         return;
-    if (sameChannel && on.number == m_heldChannel)
+    if (started == m_heldChannel)
         m_started = true; // kept until its bound for the start that takes it
     else
         release();
