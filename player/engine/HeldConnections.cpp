@@ -100,9 +100,17 @@ HeldConnections::HeldConnections(HeldAnswerBounds bounds, QObject *parent) : QOb
 
 HeldConnections::~HeldConnections()
 {
+    // Every connection ends now, not from an event loop that may not turn
+    // again; a reader still open sees its answer broken. A fetch still
+    // awaiting its first bytes reports its end here, while the entries are
+    // whole, not from their destruction below.
     for (auto &[id, e] : m_entries) {
-        if (e.answer)
+        if (e.fetcher)
+            e.fetcher->abortAll();
+        if (e.answer) {
             e.answer->disconnect(this);
+            e.answer->close(QStringLiteral("the held connections went"));
+        }
         if (e.stream)
             m_streams->remove(e.stream);
     }

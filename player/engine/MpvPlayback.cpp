@@ -149,7 +149,9 @@ bool MpvPlayback::append(const QString &source, int tag, const HttpRequestOption
     }
     // A source before it may have failed, and the engine gone idle, before
     // this one arrived: then this one plays, as the queue would have had it.
-    return load({decision, mpvname::AppendPlay, tag, m_generation, request, takeHeld(decision, request)});
+    // A queued source opens once those before it have ended, long after a
+    // held answer's bound: it never takes one.
+    return load({decision, mpvname::AppendPlay, tag, m_generation, request});
 }
 
 QString MpvPlayback::takeHeld(const MediaSourceDecision &decision, const HttpRequestOptions &request)

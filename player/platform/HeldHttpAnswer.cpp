@@ -91,6 +91,13 @@ void HeldHttpAnswer::drop(const QString &why)
     checkOver();
 }
 
+void HeldHttpAnswer::close(const QString &why)
+{
+    drop(why);
+    if (m_reply->isRunning())
+        m_reply->abort();
+}
+
 void HeldHttpAnswer::pull()
 {
     if (m_buffer->wasReaderClosed()) {

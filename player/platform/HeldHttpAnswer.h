@@ -56,8 +56,13 @@ public:
     bool isTaken() const { return m_taken; }
     // A player takes it: the bound now waits for its reader to open.
     void markTaken();
-    // Ends the connection now and breaks the buffer (why: diagnostics).
+    // Ends the connection and breaks the buffer (why: diagnostics). Safe
+    // inside the reply's own signals: the connection is aborted from the
+    // event loop.
     void drop(const QString &why);
+    // The same, the connection aborted at once: for owners that go away
+    // outside the reply's signals (the program's end).
+    void close(const QString &why);
     const QString &dropReason() const { return m_dropReason; }
 
 Q_SIGNALS:

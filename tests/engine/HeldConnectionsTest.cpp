@@ -158,3 +158,20 @@ TEST_F(HeldConnectionsTest, AProbeHandsItsAnswerOver)
     EXPECT_TRUE(held.take(server.url("/index.m3u8"), {}).isEmpty());
     EXPECT_TRUE(held.take(server.url("/seg0.ts"), {}).isEmpty());
 }
+
+// When the held connections go (the program's end), every connection they
+// kept closes: held, taken, and one still awaiting its first bytes.
+TEST_F(HeldConnectionsTest, EveryConnectionClosesWithThem)
+{
+    server.serve("/late.ts", HttpAnswer::silent());
+    auto held = std::make_unique<HeldConnections>();
+    auto kept = held->hold(server.url("/live.ts"), {});
+    auto taken = held->hold(server.url("/other.ts"), {});
+    auto late = held->hold(server.url("/late.ts"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept->isAvailable() && taken->isAvailable(); }, 5000));
+    ASSERT_FALSE(held->take(server.url("/other.ts"), {}).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 3; }, 5000));
+    held.reset();
+    EXPECT_FALSE(kept->isAvailable());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 3000));
+}

@@ -1,7 +1,8 @@
 // Held answers played by the real players, end to end: the race's winner
 // and an answer held ahead of a load play over the one connection the
-// server saw (the media server counts them), with the picture; an error
-// status or a page is never handed over and fails as it always did; a stop
+// server saw (the media server counts them), with the picture; an HLS
+// playlist, an error status or a page is never handed over, and plays or
+// fails as it always did; a stop
 // or another source while libmpv waits on a held answer's bytes does not
 // hang; a held answer that breaks off is a break like any other.
 
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,36 +157,61 @@ TEST_F(HeldEndToEnd, ALoadTakesTheAnswerHeldForIt)
     }
 }
 
-// An error status or a page held ahead of a load is not handed over: the
-// player asks the server itself and fails as it does without it.
-TEST_F(HeldEndToEnd, AnErrorOrAPageIsNotHandedOver)
+// An HLS playlist, an error status or a page held ahead of a load is not
+// handed over: the player asks the server itself, and the playlist plays
+// and the others fail as they do without it.
+TEST_F(HeldEndToEnd, APlaylistAnErrorOrAPageIsNotHandedOver)
 {
+    // An HLS list of one-second segments, made by ffmpeg and served whole.
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeClip(dir.filePath("index.m3u8"),
+                         {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0"}, 4));
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const bool list = name.endsWith(QLatin1String(".m3u8"));
+        // Long enough that its first bytes are all a probe reads.
+        const QByteArray bytes = list ? file.readAll() + QByteArray(3000, '\n') : file.readAll();
+        server.serve("/hls/" + name, HttpAnswer::text(bytes, list ? "application/vnd.apple.mpegurl" : "video/mp2t"));
+    }
     HttpAnswer missing = HttpAnswer::text("<html><body>" + QByteArray(4000, 'x') + "</body></html>", "text/html");
     missing.status = 404;
     server.serve("/missing.ts", missing);
     server.serve("/page.ts", HttpAnswer::text("<html><body>" + QByteArray(4000, 'y') + "</body></html>", "text/html"));
-    for (const char *path : {"/missing.ts", "/page.ts"}) {
+
+    for (const char *path : {"/hls/index.m3u8", "/missing.ts", "/page.ts"}) {
+        const bool plays = QByteArray(path).endsWith(".m3u8");
         const QString address = server.url(path);
         std::optional<MediaFailure> plain, afterHold;
+        int askedPlain = 0, askedAfterHold = 0; // by the player
         for (const bool hold : {false, true}) {
             PlayerWindow w(QStringLiteral("One|%1|m").arg(address));
             std::unique_ptr<HeldConnection> handle;
             if (hold) {
+                const int asked = server.requestsFor(path);
                 handle = w.held.hold(address, {});
                 ASSERT_TRUE(handle);
-                const int asked = server.requestsFor(path);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor(path) > asked; }, 5000));
                 QTest::qWait(300);
                 EXPECT_FALSE(handle->isAvailable()) << path;
             }
             const int asked = server.requestsFor(path);
             w.wmp.setURL(address);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.lastFailure().has_value(); }, kPlayTimeoutMs)) << path;
-            EXPECT_EQ(server.requestsFor(path) - asked, 1) << path << ": the player asked itself";
-            (hold ? afterHold : plain) = w.wmp.lastFailure()->kind;
+            if (plays) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return playing(w); }, kPlayTimeoutMs)) << path << " " << hold;
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w.wmp.lastFailure().has_value(); }, kPlayTimeoutMs))
+                    << path;
+                (hold ? afterHold : plain) = w.wmp.lastFailure()->kind;
+            }
+            (hold ? askedAfterHold : askedPlain) = server.requestsFor(path) - asked;
         }
-        ASSERT_TRUE(plain && afterHold);
-        EXPECT_EQ(*afterHold, *plain) << path << ": " << mediaFailureName(*plain);
+        EXPECT_GE(askedPlain, 1) << path;
+        EXPECT_EQ(askedAfterHold, askedPlain) << path << ": the player asked as it does without a held answer";
+        if (!plays) {
+            ASSERT_TRUE(plain && afterHold);
+            EXPECT_EQ(*afterHold, *plain) << path << ": " << mediaFailureName(*plain);
+        }
     }
 }
 
