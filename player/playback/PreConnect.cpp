@@ -7,6 +7,7 @@
 #include "playback/PlaybackSession.h"
 #include "playback/SourceRequest.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace kestova {
@@ -32,6 +33,10 @@ PreConnect::PreConnect(const CatalogueService &catalogue, Playback &playback, Ho
     // The buttons are numbered anew: what was asked for may be another
     // channel's now.
     connect(&catalogue, &CatalogueService::changed, this, &PreConnect::drop);
+    // Playback may outlive this or go first (both are the window's).
+    playback.setHeldAhead([self = QPointer<PreConnect>(this)](const ChannelSource &source) {
+        return self && self->holdsReady(source);
+    });
 }
 
 PreConnect::~PreConnect()
@@ -73,6 +78,12 @@ void PreConnect::drop()
     release();
 }
 
+bool PreConnect::holdsReady(const ChannelSource &source) const
+{
+    return m_held && source.address == m_heldAddress && m_heldOptions == requestOptions(source.options)
+           && m_held->isReady();
+}
+
 bool PreConnect::channelIsOn(int k) const
 {
     const Channel &on = m_playback.session().channel();
@@ -95,11 +106,13 @@ void PreConnect::hoverElapsed()
     release();
     if (!preConnectable(address))
         return;
-    m_held = m_hold(address, requestOptions(channelSourceOptions(*channel, source)));
+    const HttpRequestOptions options = requestOptions(channelSourceOptions(*channel, source));
+    m_held = m_hold(address, options);
     if (!m_held)
         return;
     m_heldChannel = k;
     m_heldAddress = address;
+    m_heldOptions = options;
     m_started = false;
     m_boundTimer->start(HoldMs, [this] { release(); });
     Q_EMIT held(k, address);
@@ -131,6 +144,7 @@ void PreConnect::release()
     m_held.reset();
     m_heldChannel = 0;
     m_heldAddress.clear();
+    m_heldOptions = {};
     m_started = false;
     Q_EMIT dropped();
 }

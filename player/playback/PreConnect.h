@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ChannelSource.h"
 #include "engine/HttpRequestOptions.h"
 #include "playback/RetryTimer.h"
 
@@ -20,6 +21,8 @@ class AnswerHeldAhead
 {
 public:
     virtual ~AnswerHeldAhead() = default;
+    // Its first bytes are in and are media, and no player has taken it.
+    virtual bool isReady() const = 0;
 };
 
 // Any owner of a held answer as one: keeps it, or nothing for nullptr.
@@ -28,6 +31,7 @@ template<typename Held> std::unique_ptr<AnswerHeldAhead> heldAhead(std::unique_p
     struct Keeping final : AnswerHeldAhead
     {
         explicit Keeping(std::unique_ptr<Held> h) : held(std::move(h)) {}
+        bool isReady() const override { return held->isAvailable(); }
         std::unique_ptr<Held> held;
     };
     if (!held)
@@ -42,6 +46,9 @@ template<typename Held> std::unique_ptr<AnswerHeldAhead> heldAhead(std::unique_p
 // player that opens it at the click reads what already came instead of
 // waiting for the server. Nothing plays and no statistics hit is sent: the
 // click's own start does both as always.
+//
+// With fail-over on, a start whose first source is held ready plays it
+// without a probe (the race's own probe would ask the server again).
 //
 // At most one answer is held. It is dropped when the pointer leaves the
 // button (unless the click started the channel meanwhile), HoldMs after it
@@ -79,6 +86,8 @@ public:
 
     // The channel whose answer is held (0: none), and its source's address.
     int heldChannel() const { return m_held ? m_heldChannel : 0; }
+    // The source's answer is held here, ready for a player.
+    bool holdsReady(const ChannelSource &source) const;
     const QString &heldAddress() const { return m_heldAddress; }
     // The channel whose button the pointer rests on, waiting for HoverMs
     // (0: none).
@@ -107,6 +116,7 @@ private:
     std::unique_ptr<AnswerHeldAhead> m_held;
     int m_heldChannel = 0;
     QString m_heldAddress;
+    HttpRequestOptions m_heldOptions;
     // The click started the held channel: the player has taken (or is
     // about to take) the answer, the pointer leaving no longer drops it, and
     // a later rest on the button asks anew.

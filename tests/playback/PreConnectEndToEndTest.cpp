@@ -35,12 +35,14 @@ protected:
         site.serve("/admin/count_down.asp", HttpAnswer::text("ok"));
     }
 
-    // Channel 1 through the relay, channel 2 straight from the media server.
-    std::unique_ptr<PlayerWindow> makeWindow(bool preConnectOn)
+    // Channel 1 through the relay (a second source straight from the media
+    // server behind it), channel 2 straight from the media server.
+    std::unique_ptr<PlayerWindow> makeWindow(bool preConnectOn, bool failOverOn = false)
     {
         auto w = std::make_unique<PlayerWindow>(
-            QStringLiteral("CCTV-1|%1|m##CCTV-2|%2|m").arg(relay.url("live.ts"), media->url("live.ts")),
-            std::map<QString, QVariant>{{PreConnectKey, preConnectOn ? "1" : "0"}});
+            QStringLiteral("CCTV-1|%1@@%2|m##CCTV-2|%2|m").arg(relay.url("live.ts"), media->url("live.ts")),
+            std::map<QString, QVariant>{{PreConnectKey, preConnectOn ? "1" : "0"},
+                                        {FailOverKey, failOverOn ? "1" : "0"}});
         w->setSiteAddress(site.url({}));
         // As the program wires it.
         preConnect = new TVscreenPreConnect(w->window, *w->playback, w->catalogue, preConnectHolds(w->held));
@@ -110,6 +112,26 @@ TEST_F(PreConnectEndToEnd, TheClickPlaysOverTheConnectionAskedForAhead)
     // It plays a while, over the one connection the server saw.
     QTest::qWait(1500);
     EXPECT_TRUE(playing(*w));
+    EXPECT_EQ(relay.taken(), 1) << relay.requestLines().join(" | ").toStdString();
+    EXPECT_EQ(relay.open(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hits() >= 1; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(hits(), 1);
+}
+
+// With fail-over on the start races its sources; the first one, held
+// ready, has won already: no probe asks the server again.
+TEST_F(PreConnectEndToEnd, WithFailOverOnTheRaceTakesTheAnswerHeldAhead)
+{
+    auto w = makeWindow(true, true);
+    QWidget *button = w->window.ChangeChannel(1);
+    hover(*w, button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.taken() == 1; }, 5000));
+    QTest::qWait(800);
+    clickInPlace(*w, button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing(*w); }, kPlayTimeoutMs)) << w->info().toStdString();
+    EXPECT_EQ(w->session.currentSource(), 0);
+    QTest::qWait(1000);
     EXPECT_EQ(relay.taken(), 1) << relay.requestLines().join(" | ").toStdString();
     EXPECT_EQ(relay.open(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hits() >= 1; }, 5000));

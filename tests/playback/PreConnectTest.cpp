@@ -83,23 +83,26 @@ struct HoldLog
     class Held final : public AnswerHeldAhead
     {
     public:
-        explicit Held(int &live) : m_live(live) { ++m_live; }
+        Held(int &live, const bool &ready) : m_live(live), m_ready(ready) { ++m_live; }
         ~Held() override { --m_live; }
+        bool isReady() const override { return m_ready; }
 
     private:
         int &m_live;
+        const bool &m_ready;
     };
 
     PreConnect::Hold hold()
     {
         return [this](const QString &address, const HttpRequestOptions &options) {
             asked.push_back({address, options});
-            return std::make_unique<Held>(live);
+            return std::make_unique<Held>(live, ready);
         };
     }
 
     std::vector<Asked> asked;
     int live = 0;
+    bool ready = true; // the answers' first bytes are in and are media
 };
 
 const QStringList FirstSources{"http://one.example/live.ts", "http://one-backup.example/live.ts"};
@@ -313,4 +316,42 @@ TEST_F(PreConnectTest, ACatalogueChangeDropsIt)
     catalogue.setSite("http://elsewhere.example");
     EXPECT_EQ(holds.live, 0);
     EXPECT_EQ(preConnect->heldChannel(), 0);
+}
+
+// With fail-over on, a start whose first source is held ready plays it at
+// once: no probe asks the server again. Not yet ready (its first bytes still
+// awaited), the race runs as always.
+TEST_F(PreConnectTest, ARacedStartPlaysTheSourceHeldReadyWithoutAProbe)
+{
+    const QString file = home.filePath("last-good-sources.json");
+    LastGoodSources(file).remember(channelIdentity(catalogue.entries[0]), FirstSources[1]);
+    HandProber prober;
+    playback->raceSources(prober, file);
+    playback->settings().failOver = true;
+    make();
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        holds.ready = ready;
+        log.clear();
+        run(Enter{1});
+        run(Wait{300});
+        ASSERT_EQ(preConnect->heldChannel(), 1);
+        run(Click{1});
+        const bool opened = log.contains("TVPlayer.URL=" + FirstSources[1]);
+        if (ready) {
+            EXPECT_EQ(prober.runningCount(), 0);
+            EXPECT_TRUE(opened) << log.join('\n').toStdString();
+            EXPECT_EQ(session.currentSource(), 1);
+            EXPECT_EQ(session.statusText(), "切换到选频2收看");
+            EXPECT_EQ(playback->race()->findings()[1].state, SourceState::Alive);
+        } else {
+            EXPECT_EQ(prober.runningCount(), 1); // the remembered one, alone first
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(session.currentSource(), -1);
+        }
+        run(Leave{1});
+        playback->switcher().stop();
+        run(Wait{5000});
+    }
+    EXPECT_EQ(hits(), 2); // one per start
 }
