@@ -25,7 +25,8 @@ public:
     virtual bool isReady() const = 0;
 };
 
-// Any owner of a held answer as one: keeps it, or nothing for nullptr.
+// The owner of a held answer (anything with isAvailable()) kept as one;
+// nothing for nullptr.
 template<typename Held> std::unique_ptr<AnswerHeldAhead> heldAhead(std::unique_ptr<Held> held)
 {
     struct Keeping final : AnswerHeldAhead
@@ -70,8 +71,9 @@ public:
     // The timers of the pointer's rest and of the held answer's bound
     // (tests drive their own; nullptr: a QtRetryTimer each). Playback's
     // settings are read at each use, and its race, when there is one,
-    // decides which source a start opens first. Everything given outlives
-    // this.
+    // decides which source a start opens first; every race of playback is
+    // told what this holds ready (one pre-connect per playback). The
+    // catalogue and playback's session outlive this.
     PreConnect(const CatalogueService &catalogue, Playback &playback, Hold hold, RetryTimer *hoverTimer = nullptr,
                RetryTimer *boundTimer = nullptr, QObject *parent = nullptr);
     ~PreConnect() override;
