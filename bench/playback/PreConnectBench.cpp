@@ -15,18 +15,24 @@
 // 3), whichever comes last; offscreen, where nothing is drawn, libmpv's
 // "first video frame after restart shown". Both moments are printed.
 //
-//   preconnect_bench [--rounds R]      (9 rounds unless told)
+//   preconnect_bench [--rounds R] [--fail-over]      (9 rounds unless told)
+//
+// --fail-over: the channel has a second source that is down and fail-over
+// is on, so each start races the two with the program's probes.
 
 #include "BenchProgram.h"
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 #include "PictureWatch.h"
 
+#include "app/ChannelSourceProber.h"
 #include "app/PreConnectHolds.h"
+#include "engine/SourceProbe.h"
 #include "support/PointerMove.h"
 #include "mainwindow/TVscreenPreConnect.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
@@ -97,13 +103,27 @@ int main(int argc, char **argv)
     for (qsizetype i = 1; i + 1 < args.size(); ++i)
         if (args[i] == QLatin1String("--rounds"))
             rounds = std::max(1, args[i + 1].toInt());
+    const bool failOver = args.contains(QLatin1String("--fail-over"));
 
     test::MediaFixture fixture;
     if (!fixture.ok()) {
         std::fprintf(stderr, "cannot set up the media: %s\n", qPrintable(fixture.error()));
         return 1;
     }
-    bench::BenchProgram program(QStringLiteral("CCTV-1|%1|m").arg(fixture.url(QStringLiteral("live.ts"))));
+    // With --fail-over the channel has a backup that is down and its start
+    // races the two (the program's probes), on both sides.
+    const QString live = fixture.url(QStringLiteral("live.ts"));
+    const QString backup = QStringLiteral("http://127.0.0.1:%1/live.ts").arg(test::MediaFixture::closedPort());
+    bench::BenchProgram program(QStringLiteral("CCTV-1|%1|m").arg(failOver ? live + QStringLiteral("@@") + backup : live));
+    SourceProbeConfig probes;
+    probes.held = &program.held;
+    SourceProbeService probeService(probes);
+    ChannelSourceProber prober(probeService);
+    QTemporaryDir data;
+    if (failOver) {
+        program.playback->playback().settings().failOver = true;
+        program.playback->raceSources(prober, data.filePath(QStringLiteral("last-good-sources.json")));
+    }
     auto *preConnect = new TVscreenPreConnect(program.window, *program.playback, program.catalogue,
                                               preConnectHolds(program.held));
     // The player's engine first, as in the program; one untimed play.
@@ -136,9 +156,10 @@ int main(int argc, char **argv)
     }
     const double anchor = bench::median(off.seen);
     const double figure = bench::median(on.seen);
-    std::printf("click to picture, live MPEG-TS, the button rested on 0.5 to 1 s before the click (%s); "
+    std::printf("click to picture, live MPEG-TS, the button rested on 0.5 to 1 s before the click (%s%s); "
                 "medians of %d rounds\n",
-                qPrintable(QGuiApplication::platformName()), rounds);
+                qPrintable(QGuiApplication::platformName()),
+                failOver ? ", fail-over on: the live source and a backup that is down raced" : "", rounds);
     std::printf("  pre-connect off (anchor): %6.3f s (libmpv's line %.3f s, playState 3 %.3f s; %zu runs)\n", anchor,
                 bench::median(off.shown), bench::median(off.playing), off.seen.size());
     std::printf("  pre-connect on:           %6.3f s (libmpv's line %.3f s, playState 3 %.3f s; %zu runs, "
