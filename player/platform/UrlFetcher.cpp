@@ -262,8 +262,8 @@ private:
     qint64 m_maxBytes;
     qint64 m_firstBytesOnly;
     std::optional<HeldAnswerBounds> m_hold;
-    // A job lives as the manager's child; the strong reference is for the
-    // held answer it may make (never a cycle: the job goes once it reports).
+    // A job lives as the manager's child, so it refers to the manager weakly;
+    // a held answer it makes shares the manager, which the connection needs.
     std::weak_ptr<QNetworkAccessManager> m_managerRef;
     bool m_haveFirstBytes = false;
     bool m_timedOut = false;
