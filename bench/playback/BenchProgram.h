@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalogue/CatalogueService.h"
+#include "engine/HeldConnections.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvWmpControl.h"
 #include "mainwindow/PointerState.h"
@@ -26,9 +27,10 @@ namespace kestova::bench {
 
 // Video through OpenGL where the platform has it, none offscreen; sound to
 // the null output, as the mpv command line in the comparisons.
-inline MpvEngineConfig benchEngineConfig()
+inline MpvEngineConfig benchEngineConfig(HeldConnections *held = nullptr)
 {
     MpvEngineConfig config;
+    config.held = held;
     config.video = QGuiApplication::platformName() == QLatin1String("offscreen")
                        ? MpvEngineConfig::Video::None
                        : MpvEngineConfig::Video::Auto;
@@ -50,7 +52,7 @@ inline long residentKiB(const QString &pid = QStringLiteral("self"))
 struct BenchProgram
 {
     explicit BenchProgram(const QString &records)
-        : wmp(benchEngineConfig()), real(benchEngineConfig()),
+        : wmp(benchEngineConfig(&held)), real(benchEngineConfig(&held)),
           rule{LocaleChinesePrc, [](const QString &s) { return s; }},
           session(wmp, real), window(settings, wmp, real, session, rule)
     {
@@ -74,6 +76,8 @@ struct BenchProgram
         QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
     }
 
+    // As in the program: answers kept for the players (the race's winner's).
+    HeldConnections held;
     MpvWmpControl wmp;
     MpvRealControl real;
     MemorySettingsStore settings;

@@ -35,7 +35,7 @@
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 #include "MpvRunning.h"
-#include "ScreenWatch.h"
+#include "PictureWatch.h"
 
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvVideoWidget.h"
@@ -64,25 +64,7 @@ constexpr char kFirstFrameChild[] = "--first-frame";
 constexpr char kFirstFrameLine[] = "FIRSTFRAME ";
 constexpr int kSwitches = 200;
 
-// Seconds from the click to the first frame: drawn where it can be seen,
-// libmpv's line for the first frame shown, playState 3, the picture seen
-// (drawn and uncovered), and under X the picture on the screen as a
-// watcher from outside sees it (as it sees mpv's).
-struct FirstFrame
-{
-    double drawn = -1;
-    double shown = -1;
-    double playing = -1;
-    double seen = -1;
-    double onScreen = -1;
-};
-
-// The middle half of a widget's area on the screen, in root coordinates.
-QRect middleOnScreen(const QWidget &widget)
-{
-    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    return area.adjusted(area.width() / 4, area.height() / 4, -area.width() / 4, -area.height() / 4);
-}
+using bench::FirstFrame;
 
 // The target of every click-to-picture ratio against mpv with the same options.
 constexpr double kClickTarget = 1.0;
@@ -99,59 +81,10 @@ std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int ch
                               5000);
         QTest::qWait(200);
     }
-    MpvEngine &engine = program.wmp.playback().engine();
-    engine.setLogLevel("v");
-    auto *video = qobject_cast<MpvVideoWidget *>(program.window.controls().TVPlayerVideo);
-    FirstFrame f;
-    QElapsedTimer clock;
-    const auto elapsed = [&] { return clock.nsecsElapsed() / 1e9; };
-    QList<QMetaObject::Connection> connections;
-    connections << QObject::connect(&engine, &MpvEngine::logMessage,
-                                    [&](const QString &, const QString &, const QString &text) {
-                                        if (f.shown < 0 && text.contains(QLatin1String(bench::FirstFrameLine)))
-                                            f.shown = elapsed();
-                                    });
-    connections << QObject::connect(&wmp, &WmpControl::StatusChange, [&] {
-        if (f.playing < 0 && wmp.playState() == WmpControl::Playing)
-            f.playing = elapsed();
-    });
-    if (video)
-        connections << QObject::connect(video, &MpvVideoWidget::pictureDrawn, [&] {
-            if (f.drawn < 0)
-                f.drawn = elapsed();
-        });
-    std::optional<bench::ScreenWatch> watch;
-    if (video) {
-        watch.emplace(middleOnScreen(*video));
-        if (!watch->ok() || !watch->arm())
-            watch.reset();
-    }
-    const double clickedAt = bench::monotonicSeconds();
-    clock.start();
+    bench::PictureWatch watch(program);
+    watch.start();
     program.click(program.window.ChangeChannel(channel));
-    const bool done = bench::runUntil(
-        [&] {
-            return (f.drawn >= 0 || !video) && f.shown >= 0 && f.playing >= 0 && (!watch || watch->changedAt());
-        },
-        20000);
-    if (watch) {
-        watch->stop();
-        if (const auto at = watch->changedAt())
-            f.onScreen = *at - clickedAt;
-    }
-    for (const auto &c : connections)
-        QObject::disconnect(c);
-    engine.setLogLevel("info"); // back to the engine's own level
-    if (!done)
-        return std::nullopt;
-    if (!video)
-        f.drawn = f.shown; // nothing is drawn offscreen
-    // The first player's video lies under the window's empty screen until
-    // it plays.
-    f.seen = std::max(f.drawn, f.playing);
-    if (!video)
-        f.seen = f.shown;
-    return f;
+    return watch.wait(20000);
 }
 
 // The longest gap between ticks of a 1 ms timer, and how many exceeded

@@ -152,7 +152,9 @@ int main(int argc, char **argv)
     // log lines; the first-frame line is a verbose one.
     program.wmp.playback().engine().ensureStarted();
     program.wmp.playback().engine().setLogLevel("v");
-    SourceProbeService service;
+    SourceProbeConfig probes;
+    probes.held = &program.held; // the winner's answer goes to the player
+    SourceProbeService service(probes);
     ChannelSourceProber prober(service);
     QTemporaryDir data;
     // --parallel N, --patience MS: the race's limits, to try others than

@@ -1,5 +1,6 @@
 #include "app/KestovaProgram.h"
 
+#include "engine/HeldConnections.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvLibraryPreload.h"
 #include "engine/MpvRealControl.h"
@@ -7,6 +8,7 @@
 #include "online/GuideService.h"
 #include "mainwindow/OpenFile.h"
 #include "mainwindow/TVscreenPointer.h"
+#include "mainwindow/TVscreenPreConnect.h"
 #include "mainwindow/TVscreen.h"
 #include "mainwindow/AboutWindow.h"
 #include "mainwindow/ChannelFinder.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/TVscreenOnline.h"
 #include "mainwindow/TVscreenPlayback.h"
 #include "app/ChannelSourceProber.h"
+#include "app/PreConnectHolds.h"
 #include "app/DesktopIntegration.h"
 #include "engine/SourceProbe.h"
 #include "playback/LastGoodSources.h"
@@ -53,6 +56,14 @@ constexpr int LatestAfterShowMs = 1000;
 // splash or not.
 constexpr int IconLatestMs = 400;
 
+// Each player reads an answer held for the source it loads.
+MpvEngineConfig playerConfig(HeldConnections &held)
+{
+    MpvEngineConfig config;
+    config.held = &held;
+    return config;
+}
+
 } // namespace
 
 KestovaProgram::KestovaProgram(const QString &programDirectory)
@@ -61,8 +72,9 @@ KestovaProgram::KestovaProgram(const QString &programDirectory)
     , m_catalogue(programDirectory, userDataDirectory(), m_localeRule)
     , m_settings(std::make_unique<QtSettingsStore>())
     , m_fileDialogs(std::make_unique<QtFileDialogs>())
-    , m_tvPlayer(std::make_unique<MpvWmpControl>())
-    , m_tvPlayer2(std::make_unique<MpvRealControl>())
+    , m_held(std::make_unique<HeldConnections>())
+    , m_tvPlayer(std::make_unique<MpvWmpControl>(playerConfig(*m_held)))
+    , m_tvPlayer2(std::make_unique<MpvRealControl>(playerConfig(*m_held)))
     , m_session(std::make_unique<PlaybackSession>(*m_tvPlayer, *m_tvPlayer2))
 {
     m_startupTrace.mark("players made");
@@ -120,9 +132,13 @@ TVscreen &KestovaProgram::loadMainWindow()
     m_playback = new TVscreenPlayback(*m_window, m_catalogue, m_pointer, m_localeRule);
     SourceProbeConfig probes;
     probes.baseDirectory = m_catalogue.programDirectory();
+    probes.held = m_held.get();
     m_probes = std::make_unique<SourceProbeService>(probes);
     m_prober = std::make_unique<ChannelSourceProber>(*m_probes);
     m_playback->raceSources(*m_prober, LastGoodSources::defaultFilePath());
+    // With its choice on, the channel under the pointer is asked for before
+    // the click, and the player takes the held answer at the click.
+    new TVscreenPreConnect(*m_window, *m_playback, m_catalogue, preConnectHolds(*m_held));
     m_pointerWidgets = new TVscreenPointer(*m_window, m_pointer, m_localeRule);
     m_channels = new ChannelNavigator(m_catalogue, *m_session, m_window->commands(), m_window.get());
     new KeyboardShortcuts(*m_window, m_window->commands(), *m_channels, *m_session);

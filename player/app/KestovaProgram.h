@@ -33,6 +33,7 @@ class WmpControl;
 class QtFileDialogs;
 class QtSettingsStore;
 class SourceProbeService;
+class HeldConnections;
 class TVscreenOnline;
 class TVscreenPlayback;
 class TVscreenGuide;
@@ -103,6 +104,9 @@ private:
     QString m_programVersion;
     std::unique_ptr<QtSettingsStore> m_settings;
     std::unique_ptr<QtFileDialogs> m_fileDialogs;
+    // Answers kept going for the player that opens their source next (the
+    // race's winner); made before the players and gone after them.
+    std::unique_ptr<HeldConnections> m_held;
     std::unique_ptr<MpvWmpControl> m_tvPlayer;
     std::unique_ptr<MpvRealControl> m_tvPlayer2;
     // What plays, over the two players; made before anything else follows them.

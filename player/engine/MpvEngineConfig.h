@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 namespace kestova {
+
+class HeldConnections;
 
 // How a player's libmpv handle is set up; fixed before the handle exists.
 struct MpvEngineConfig
@@ -22,6 +25,9 @@ struct MpvEngineConfig
     // The libmpv file to load with the first handle; empty: the system's
     // (see MpvLibrary).
     QString library;
+    // The program's held answers: a load of an address one is held for
+    // reads it instead of asking the server again. None: every load opens.
+    QPointer<HeldConnections> held;
 };
 
 } // namespace kestova

@@ -1,5 +1,8 @@
 #include "engine/MpvHandleManager.h"
 
+#include "engine/HeldConnections.h"
+#include "engine/MpvHeldStream.h"
+
 #include "platform/SoundOutputPresence.h"
 
 #include "engine/EngineLog.h"
@@ -108,6 +111,10 @@ bool MpvHandleManager::ensureStarted()
         m_handle = nullptr;
         m_failed = true;
         return false;
+    }
+    if (m_config.held) {
+        m_heldStreams = m_config.held->streams();
+        registerHeldStreams(mpv(), m_handle, *m_heldStreams);
     }
     emit started();
     return true;

@@ -55,6 +55,8 @@ private:
 
     MpvEngineConfig m_config;
     std::unique_ptr<MpvLibrary> m_library; // outlives m_handle
+    // The held answers' protocol's registry, for as long as the handle.
+    std::shared_ptr<class HeldStreamRegistry> m_heldStreams;
     mpv_handle *m_handle = nullptr;
     bool m_failed = false;
     bool m_renderContext = false;

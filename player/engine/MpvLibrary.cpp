@@ -69,6 +69,7 @@ void MpvLibrary::resolveAll()
     resolve("mpv_render_context_get_info", f.renderContextGetInfo);
     resolve("mpv_render_context_render", f.renderContextRender);
     resolve("mpv_render_context_free", f.renderContextFree);
+    resolve("mpv_stream_cb_add_ro", f.streamCbAddRo);
 
     const QString loaded = fileOf(reinterpret_cast<void (*)()>(f.clientApiVersion));
     const QString file = loaded.isEmpty() ? m_library.fileName() : loaded;

@@ -2,6 +2,7 @@
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 #include <QLibrary>
 #include <QString>
@@ -30,6 +31,7 @@ struct MpvFunctions
     decltype(&::mpv_render_context_get_info) renderContextGetInfo = nullptr;
     decltype(&::mpv_render_context_render) renderContextRender = nullptr;
     decltype(&::mpv_render_context_free) renderContextFree = nullptr;
+    decltype(&::mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
 };
 
 // libmpv, loaded when a player first needs it instead of by the dynamic

@@ -1,6 +1,7 @@
 #include "engine/MpvPlayback.h"
 
 #include "engine/EngineLog.h"
+#include "engine/HeldConnections.h"
 #include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvNetworkTimeouts.h"
@@ -33,6 +34,7 @@ constexpr int kStallMs = 400;
 // instead of reading seconds of a live stream to describe them.
 constexpr char kShortProbe[] = "demuxer-lavf-probe-info=nostreams";
 constexpr char kNoVideo[] = "vid=no";
+constexpr char kCacheOn[] = "cache=yes";
 
 // The first video track of a track list that is a real picture stream.
 qint64 firstVideoTrack(const QVariantList &tracks)
@@ -84,7 +86,8 @@ MpvPlayback::~MpvPlayback() = default;
 
 QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) const
 {
-    QStringList args{QString::fromLatin1(mpvname::LoadFile), load.decision.target,
+    const bool held = !load.held.isEmpty();
+    QStringList args{QString::fromLatin1(mpvname::LoadFile), held ? load.held : load.decision.target,
                      QString::fromLatin1(load.mode)};
     // Per-file options share one argument, comma-separated.
     QStringList options;
@@ -92,10 +95,15 @@ QStringList MpvPlayback::loadArguments(const PendingLoad &load, bool withVideo) 
         options << QString::fromLatin1(kShortProbe);
     if (load.decision.network)
         options << liveDemuxerCacheOptions();
+    // libmpv caches network streams alone by default, and the engine's own
+    // protocol is none to it: the held stream reads ahead as the source
+    // would have.
+    if (held)
+        options << QString::fromLatin1(kCacheOn);
     if (!withVideo)
         options << QString::fromLatin1(kNoVideo);
     // Per-file: the next entry starts from libmpv's defaults again.
-    if (load.decision.network)
+    if (load.decision.network && !held)
         options << mpvRequestFileOptions(load.request);
     if (!options.isEmpty())
         args << options.join(QLatin1Char(','));
@@ -122,7 +130,7 @@ bool MpvPlayback::open(const QString &source, int tag, const HttpRequestOptions 
     m_paused = false;
     m_deferredLoads.clear();
     resetMedium(true);
-    if (!load({decision, mpvname::Replace, tag, m_generation, request})) {
+    if (!load({decision, mpvname::Replace, tag, m_generation, request, takeHeld(decision, request)})) {
         refuse(QStringLiteral("the player could not take the source"), tag);
         return false;
     }
@@ -141,7 +149,17 @@ bool MpvPlayback::append(const QString &source, int tag, const HttpRequestOption
     }
     // A source before it may have failed, and the engine gone idle, before
     // this one arrived: then this one plays, as the queue would have had it.
+    // A queued source opens once those before it have ended, long after a
+    // held answer's bound: it never takes one.
     return load({decision, mpvname::AppendPlay, tag, m_generation, request});
+}
+
+QString MpvPlayback::takeHeld(const MediaSourceDecision &decision, const HttpRequestOptions &request)
+{
+    HeldConnections *held = m_engine.config().held;
+    if (!held || !decision.network)
+        return {};
+    return held->take(decision.target, request);
 }
 
 bool MpvPlayback::load(PendingLoad load)
@@ -162,12 +180,14 @@ bool MpvPlayback::load(PendingLoad load)
 bool MpvPlayback::send(const PendingLoad &load, bool withVideo)
 {
     qCDebug(lcEngine).noquote() << objectName() << "load" << load.mode << load.decision.target
+                                << (load.held.isEmpty() ? QString() : QStringLiteral("held as ") + load.held)
                                 << (withVideo ? "" : "(without video)");
     const bool network = load.decision.network;
+    const QString loaded = load.held.isEmpty() ? load.decision.target : load.held;
     const bool replaces = qstrcmp(load.mode, mpvname::Replace) == 0;
     const quint64 medium = m_medium;
     const EntryTag entry{load.tag, load.generation};
-    auto taken = [this, network, replaces, medium, entry, target = load.decision.target](int error,
+    auto taken = [this, network, replaces, medium, entry, target = loaded](int error,
                                                                                        const QVariant &result) {
         if (error < 0) {
             qCDebug(lcEngine).noquote()

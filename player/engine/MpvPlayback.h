@@ -148,6 +148,9 @@ private:
         int tag = 0;
         quint64 generation = 0;
         HttpRequestOptions request;
+        // A held answer of the source taken at the load: the engine's own
+        // protocol address that reads it; empty: libmpv opens the source.
+        QString held;
     };
     // What a loaded entry was: its tag, of which open().
     struct EntryTag
@@ -180,6 +183,8 @@ private:
     bool isLive() const;
     QStringList loadArguments(const PendingLoad &load, bool withVideo) const;
     bool load(PendingLoad load);
+    // The held answer for a source, if any (see HeldConnections::take).
+    QString takeHeld(const MediaSourceDecision &decision, const HttpRequestOptions &request);
     bool send(const PendingLoad &load, bool withVideo);
     void flushDeferredLoads(bool withVideo);
     void onRenderContextChanged(bool available);

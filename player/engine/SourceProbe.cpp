@@ -88,6 +88,7 @@ SourceProbe::~SourceProbe()
     m_alive.reset();
     // Each ends its requests or its open at once.
     m_open.reset();
+    m_held.reset();
     m_http.reset();
     m_connection.reset();
 }
@@ -109,10 +110,15 @@ void SourceProbe::start()
             openInEngine({});
         return;
     }
-    m_http = std::make_unique<HttpMediaProbe>(m_decision.target, m_request.headers, m_service.m_config.http);
+    HttpProbeBounds bounds = m_service.m_config.http;
+    if (HeldConnections *held = m_service.m_config.held)
+        bounds.hold = held->bounds();
+    m_http = std::make_unique<HttpMediaProbe>(m_decision.target, m_request.headers, bounds);
     m_http->start([this](const HttpProbeResult &result) {
         switch (result.verdict) {
         case HttpProbeResult::Verdict::Media:
+            if (HeldConnections *held = m_service.m_config.held; held && result.held)
+                m_held = held->adopt(m_decision.target, m_request.headers, result.held);
             finish({true, MediaFailure::Other, QStringLiteral("media at ") + result.lastUrl});
             break;
         case HttpProbeResult::Verdict::Dead:
@@ -161,6 +167,8 @@ SourceProbeService::SourceProbeService(SourceProbeConfig config) : m_config(std:
 {
     m_config.engine.video = MpvEngineConfig::Video::None;
     m_config.engine.audioOutput = QStringLiteral("null");
+    // The muted players open their sources themselves.
+    m_config.engine.held = nullptr;
     m_policy.setBaseDirectory(m_config.baseDirectory);
     m_threads.setMaxThreadCount(std::max(1, m_config.maxOpens));
 }

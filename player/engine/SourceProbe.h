@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HeldConnections.h"
 #include "engine/MediaFailure.h"
 #include "engine/MediaSourcePolicy.h"
 #include "engine/MpvEngineConfig.h"
@@ -42,6 +43,9 @@ struct SourceProbeConfig
     HttpProbeBounds http;
     // Muted players alive at once; more opens wait for a thread.
     int maxOpens = 16;
+    // Where an HTTP source's answer found to be media is kept going for the
+    // player (the probe holds it until it is destroyed); none: it ends.
+    QPointer<HeldConnections> held;
 };
 
 // An HTTP answer's verdict in the players' failure classes: the network
@@ -52,6 +56,9 @@ MediaFailure httpProbeFailure(const HttpProbeResult &result);
 
 // One probe of one source. Destroying it ends the probe at once: its
 // requests stop and their connections close; done is then never called.
+// An HTTP source found alive keeps its answer going (with held connections
+// configured) until the probe is destroyed: a player loading the source
+// meanwhile reads that answer instead of asking again.
 class SourceProbe final
 {
 public:
@@ -76,6 +83,9 @@ private:
     std::unique_ptr<HttpMediaProbe> m_http;
     std::unique_ptr<ConnectionCheck> m_connection;
     std::unique_ptr<MpvOpenProbe> m_open;
+    // A media answer kept for the player that opens the source next: let
+    // go with the probe, unless a player took it.
+    std::unique_ptr<HeldConnection> m_held;
     std::unique_ptr<QObject> m_alive; // context of the reports made here
 };
 

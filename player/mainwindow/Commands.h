@@ -50,8 +50,9 @@ public:
         Statistics, // the statistics hit of a channel start
         PlayLastAtStart, // the channel watched last starts with the program
         KeepSound,       // volume and mute are kept between runs
+        PreConnect,      // the channel under the pointer is asked for before the click
     };
-    static constexpr std::size_t ToggleCount = std::size_t(Toggle::KeepSound) + 1;
+    static constexpr std::size_t ToggleCount = std::size_t(Toggle::PreConnect) + 1;
 
     // owner: the object that carries the command out.
     void bind(Id id, QObject *owner, std::function<void()> action);

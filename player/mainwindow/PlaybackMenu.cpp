@@ -12,10 +12,11 @@ PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule)
         return {QStringLiteral("Switch to a backup source automatically"),
                 QStringLiteral("Reconnect automatically"), QStringLiteral("Send viewing statistics"),
                 QStringLiteral("Play the last channel at start-up"),
-                QStringLiteral("Keep volume and mute between runs")};
+                QStringLiteral("Keep volume and mute between runs"),
+                QStringLiteral("Connect to the channel under the pointer ahead")};
     return {rule.convert(QStringLiteral("自动切换备用源")), rule.convert(QStringLiteral("断线自动重连")),
             rule.convert(QStringLiteral("发送收视统计")), rule.convert(QStringLiteral("启动时播放上次的频道")),
-            rule.convert(QStringLiteral("保持音量和静音"))};
+            rule.convert(QStringLiteral("保持音量和静音")), rule.convert(QStringLiteral("预连接"))};
 }
 
 PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands, const LocaleRule &rule,
@@ -35,6 +36,7 @@ PlaybackMenu::PlaybackMenu(const QList<QWidget *> &videoArea, Commands &commands
     };
     m_failOver = add(texts.failOver, Commands::Toggle::FailOver);
     m_reconnect = add(texts.reconnect, Commands::Toggle::Reconnect);
+    m_preConnect = add(texts.preConnect, Commands::Toggle::PreConnect);
     m_menu->addSeparator();
     m_statistics = add(texts.statistics, Commands::Toggle::Statistics);
     m_menu->addSeparator();
@@ -58,6 +60,7 @@ void PlaybackMenu::showStates()
     m_statistics->setChecked(m_commands.isOn(Commands::Toggle::Statistics));
     m_playLastAtStart->setChecked(m_commands.isOn(Commands::Toggle::PlayLastAtStart));
     m_keepSound->setChecked(m_commands.isOn(Commands::Toggle::KeepSound));
+    m_preConnect->setChecked(m_commands.isOn(Commands::Toggle::PreConnect));
 }
 
 bool PlaybackMenu::eventFilter(QObject *watched, QEvent *event)

@@ -20,11 +20,12 @@ struct PlaybackMenuTexts
 {
     QString failOver, reconnect, statistics;
     QString playLastAtStart, keepSound;
+    QString preConnect;
 };
 PlaybackMenuTexts playbackMenuTexts(const LocaleRule &rule);
 
 // The menu a right click on the video area opens: fail-over, reconnect,
-// the statistics hit, playing the last channel at start-up and keeping the
+// pre-connect, the statistics hit, playing the last channel at start-up and keeping the
 // sound between runs, each a checkable entry over its toggle command. The
 // entries show the commands' state each time the menu opens; choosing one
 // runs its command, which keeps the choice (playback takes it at once and
@@ -45,6 +46,7 @@ public:
     QAction *statisticsAction() const { return m_statistics; }
     QAction *playLastAtStartAction() const { return m_playLastAtStart; }
     QAction *keepSoundAction() const { return m_keepSound; }
+    QAction *preConnectAction() const { return m_preConnect; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +62,7 @@ private:
     QAction *m_statistics = nullptr;
     QAction *m_playLastAtStart = nullptr;
     QAction *m_keepSound = nullptr;
+    QAction *m_preConnect = nullptr;
 };
 
 } // namespace kestova

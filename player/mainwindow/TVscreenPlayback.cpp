@@ -42,14 +42,16 @@ void TVscreenPlayback::bindChoices(Commands &commands, SettingsStore &store)
     const auto bindChoice = [&](Toggle toggle, bool PlaybackSettings::*choice) {
         commands.bindToggle(
             toggle, this, [&settings, choice] { return settings.*choice; },
-            [&settings, &store, choice](bool on) {
+            [this, &settings, &store, choice](bool on) {
                 settings.*choice = on;
                 writePlaybackSettings(store, settings); // best effort, as the window's placement
+                Q_EMIT choiceChanged();
             });
     };
     bindChoice(Toggle::FailOver, &PlaybackSettings::failOver);
     bindChoice(Toggle::Reconnect, &PlaybackSettings::reconnect);
     bindChoice(Toggle::Statistics, &PlaybackSettings::statistics);
+    bindChoice(Toggle::PreConnect, &PlaybackSettings::preConnect);
 }
 
 void TVscreenPlayback::bindCommands(Commands &commands, const CatalogueService &catalogue)

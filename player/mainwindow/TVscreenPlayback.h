@@ -47,10 +47,15 @@ public:
     void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
     PlaybackMenu &menu() { return *m_menu; }
 
+Q_SIGNALS:
+    // A playback choice was turned on or off (playback has taken it).
+    void choiceChanged();
+
 private:
     // Play, stop, a channel and a sub-channel source.
     void bindCommands(Commands &commands, const CatalogueService &catalogue);
-    // Fail-over, reconnect and the statistics hit, kept in the settings store.
+    // Fail-over, reconnect, pre-connect and the statistics hit, kept in the
+    // settings store.
     void bindChoices(Commands &commands, SettingsStore &store);
 
     std::unique_ptr<StatisticsRequest> m_ownStatistics;

@@ -43,6 +43,10 @@ void HttpMediaProbe::ask(const QString &url, Stage stage, bool whole)
     limits.transferTimeoutMs = m_bounds.networkTimeoutMs;
     limits.firstBytesOnly = whole ? m_bounds.playlistBytes : m_bounds.sniffBytes;
     limits.maxBodyBytes = std::max(limits.maxBodyBytes, limits.firstBytesOnly);
+    // Only the first answer is ever handed to a player: a playlist's
+    // segment is not what the player asks for.
+    if (stage == Stage::First && !whole)
+        limits.hold = m_bounds.hold;
     auto fetcher = std::make_unique<HttpUrlFetcher>(limits, m_headers);
     fetcher->fetchLater(url, m_alive.get(), [this, url, stage, whole](UrlBody body) {
         if (body.finalUrl.isEmpty())
@@ -74,6 +78,8 @@ void HttpMediaProbe::answered(const UrlBody &body, Stage stage, bool whole)
     switch (result.body) {
     case BodyKind::Media:
         result.verdict = HttpProbeResult::Verdict::Media;
+        if (stage == Stage::First)
+            result.held = body.held;
         break;
     case BodyKind::Text:
     case BodyKind::Empty:

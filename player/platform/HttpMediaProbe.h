@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestova {
@@ -32,6 +33,9 @@ struct HttpProbeResult
     BodyKind body = BodyKind::Unknown;
     QString lastUrl; // the last address asked (a variant or segment for HLS)
     QString detail;  // for the diagnostics
+    // Media in the first answer itself (not through a playlist), with
+    // HttpProbeBounds::hold: that answer kept going for a player.
+    std::shared_ptr<HeldHttpAnswer> held;
 };
 
 // Bounds of one probe.
@@ -45,6 +49,9 @@ struct HttpProbeBounds
     qint64 playlistBytes = 512 * 1024;
     // Playlists followed before a segment: a master and its variant.
     int maxPlaylists = 2;
+    // Set: an answer that is media is not ended but kept going
+    // (HttpProbeResult::held), so a player can go on reading it.
+    std::optional<HeldAnswerBounds> hold;
 };
 
 // Probes one HTTP(S) source without playing it: asks for the address with

@@ -33,6 +33,7 @@ PlaybackSettings readPlaybackSettings(const SettingsStore &store)
     s.failOver = readSwitch(store, FailOverKey, defaults.failOver);
     s.reconnect = readSwitch(store, ReconnectKey, defaults.reconnect);
     s.statistics = readSwitch(store, StatisticsKey, defaults.statistics);
+    s.preConnect = readSwitch(store, PreConnectKey, defaults.preConnect);
     return s;
 }
 
@@ -41,6 +42,7 @@ bool writePlaybackSettings(SettingsStore &store, const PlaybackSettings &setting
     store.setString(FailOverKey, switchText(settings.failOver));
     store.setString(ReconnectKey, switchText(settings.reconnect));
     store.setString(StatisticsKey, switchText(settings.statistics));
+    store.setString(PreConnectKey, switchText(settings.preConnect));
     return store.sync();
 }
 

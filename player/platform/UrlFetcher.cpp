@@ -24,12 +24,17 @@ class FetchJob final : public QObject
     Q_OBJECT
 public:
     FetchJob(QNetworkReply *reply, const FetchLimits &limits, QObject *context,
-             std::function<bool(QByteArrayView)> piece, std::function<void(UrlBody)> done, QObject *parent)
-        : QObject(parent), m_reply(reply), m_maxBytes(limits.maxBodyBytes),
-          m_firstBytesOnly(limits.firstBytesOnly), m_context(context),
+             std::function<bool(QByteArrayView)> piece, std::function<void(UrlBody)> done,
+             std::shared_ptr<QNetworkAccessManager> manager)
+        : QObject(manager.get()), m_reply(reply), m_maxBytes(limits.maxBodyBytes),
+          m_firstBytesOnly(limits.firstBytesOnly), m_hold(limits.hold), m_managerRef(manager), m_context(context),
           m_guarded(context != nullptr), m_piece(std::move(piece)), m_done(std::move(done))
     {
         m_reply->setParent(this);
+        // An answer that may be held is bounded from its start: the network
+        // stops reading once this much waits.
+        if (m_hold)
+            m_reply->setReadBufferSize(m_hold->networkBufferBytes);
         // Before the failing slots below, so the kind is known when the
         // abort reports.
         connect(&m_answerTimer, &QTimer::timeout, this, [this] { m_timedOut = true; });
@@ -59,6 +64,8 @@ public:
     // reply's own signals (see failSoon).
     void fail(const QString &why)
     {
+        if (!m_reply)
+            return; // held: no longer this job's
         if (m_failure.isEmpty())
             m_failure = why;
         if (m_reply->isRunning())
@@ -95,7 +102,10 @@ private:
             m_reply->readAll(); // dropped: the request is ending
             return;
         }
-        const QByteArray arrived = m_reply->readAll();
+        // A held answer's bytes past its first ones stay with the network
+        // for the held answer to take as its bound allows.
+        const QByteArray arrived = m_hold && m_firstBytesOnly > 0 ? m_reply->read(m_firstBytesOnly - m_body.size())
+                                                                  : m_reply->readAll();
         if (arrived.isEmpty())
             return;
         if (m_stallTimer.interval() > 0)
@@ -106,6 +116,10 @@ private:
             return;
         }
         m_body += arrived;
+        if (m_firstBytesOnly > 0 && m_body.size() >= m_firstBytesOnly && m_hold) {
+            holdAnswer();
+            return;
+        }
         if (m_firstBytesOnly > 0 && m_body.size() >= m_firstBytesOnly) {
             // Enough seen: the rest is not fetched.
             m_body.truncate(m_firstBytesOnly);
@@ -123,6 +137,37 @@ private:
             m_body.clear();
             failSoon(QStringLiteral("the body is larger than %1 bytes").arg(m_maxBytes));
         }
+    }
+
+    // The first bytes are in: they are reported, and the connection goes on
+    // in a held answer that has every byte read so far.
+    void holdAnswer()
+    {
+        m_haveFirstBytes = true;
+        m_answerTimer.stop();
+        m_transferTimer.stop();
+        m_stallTimer.stop();
+        disconnect(m_reply, nullptr, this, nullptr);
+        UrlBody result;
+        result.received = true;
+        result.failureKind = FetchFailure::None;
+        result.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.contentType = m_reply->rawHeader("Content-Type");
+        result.finalUrl = m_reply->url().toString();
+        result.bytes = m_body.first(m_firstBytesOnly);
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        // Dropped from the event loop: its owner may let go of it inside
+        // the reply's own signals.
+        result.held = std::shared_ptr<HeldHttpAnswer>(new HeldHttpAnswer(reply, m_managerRef.lock(), std::move(m_body), *m_hold),
+                                                      [](HeldHttpAnswer *answer) {
+                                                          answer->drop(QStringLiteral("let go"));
+                                                          answer->deleteLater();
+                                                      });
+        auto done = std::exchange(m_done, nullptr);
+        const bool contextAlive = !m_guarded || !m_context.isNull();
+        deleteLater();
+        if (done && contextAlive)
+            done(std::move(result));
     }
 
     // A piece of a body that is handed over rather than kept. Only a 2xx
@@ -213,9 +258,13 @@ private:
         return m_received < length.toLongLong();
     }
 
-    QNetworkReply *m_reply;
+    QNetworkReply *m_reply; // null once handed to a held answer
     qint64 m_maxBytes;
     qint64 m_firstBytesOnly;
+    std::optional<HeldAnswerBounds> m_hold;
+    // A job lives as the manager's child, so it refers to the manager weakly;
+    // a held answer it makes shares the manager, which the connection needs.
+    std::weak_ptr<QNetworkAccessManager> m_managerRef;
     bool m_haveFirstBytes = false;
     bool m_timedOut = false;
     QPointer<QObject> m_context;
@@ -292,7 +341,7 @@ QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::functi
         return nullptr;
     }
     if (!m_manager)
-        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager = std::make_shared<QNetworkAccessManager>();
 
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -300,7 +349,7 @@ QObject *HttpUrlFetcher::start(const QString &url, QObject *context, std::functi
     setHeaders(request, m_headers);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     QNetworkReply *reply = m_manager->get(request);
-    return new FetchJob(reply, m_limits, context, std::move(piece), std::move(done), m_manager.get());
+    return new FetchJob(reply, m_limits, context, std::move(piece), std::move(done), m_manager);
 }
 
 UrlBody HttpUrlFetcher::fetch(const QString &url, WhileFetching whileFetching)

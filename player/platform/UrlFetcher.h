@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/HeldHttpAnswer.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +39,9 @@ struct UrlBody
     QString failure;         // why nothing usable arrived, for diagnostics
     FetchFailure failureKind = FetchFailure::Other; // None once an answer arrived
     QString finalUrl;        // where the answer came from, after redirects
+    // With FetchLimits::hold: the answer kept going after its first bytes
+    // (they and the rest of the connection); dropping it closes it.
+    std::shared_ptr<HeldHttpAnswer> held;
 
     // A whole 2xx answer: the body is what the server meant to serve.
     bool ok() const { return received && status >= 200 && status < 300; }
@@ -66,6 +72,9 @@ struct FetchLimits
     // ends once this many have arrived and reports them as the body (so a
     // live stream can be sniffed without being downloaded).
     qint64 firstBytesOnly = 0;
+    // With firstBytesOnly: once they are in, the connection is not ended but
+    // handed over in the report (UrlBody::held), with every byte read so far.
+    std::optional<HeldAnswerBounds> hold;
 };
 
 // Headers a fetcher sends with each of its requests, for servers that answer
@@ -138,7 +147,8 @@ private:
                    std::function<void(UrlBody)> done, QString *refusal);
 
     FetchLimits m_limits;
-    std::unique_ptr<QNetworkAccessManager> m_manager; // made on first use
+    // Made on first use; shared with the answers it holds.
+    std::shared_ptr<QNetworkAccessManager> m_manager;
     RequestHeaders m_headers;
 };
 

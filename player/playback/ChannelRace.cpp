@@ -54,9 +54,25 @@ void ChannelRace::raceStart(const Channel &channel)
 {
     std::vector<ChannelSource> sources = raceSources(channel);
     const std::optional<int> first = m_lastGood.find(channelIdentity(channel), sources);
+    const int opened = first.value_or(0);
+    if (m_heldAhead && std::size_t(opened) < sources.size() && m_heldAhead(sources[std::size_t(opened)])) {
+        // Its answer is in and is media: it has won already, and the player
+        // reads that answer instead of a probe asking the server again.
+        m_findings.assign(sources.size(), SourceFinding{});
+        m_findings[std::size_t(opened)] = {SourceState::Alive, MediaFailure::Other};
+        m_switcher.playRaceWinner(opened);
+        return;
+    }
     m_race.start(std::move(sources), first);
     m_findings = m_race.findings();
     showRow();
+}
+
+int ChannelRace::firstSourceOfStart(const Channel &channel) const
+{
+    if (!racesStart(channel))
+        return 0;
+    return m_lastGood.find(channelIdentity(channel), raceSources(channel)).value_or(0);
 }
 
 void ChannelRace::endRace()

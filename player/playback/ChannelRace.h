@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     bool racesStart(const Channel &channel) const override;
     void raceStart(const Channel &channel) override;
     void endRace() override;
+    // The source a start of the channel opens first: the one that played
+    // last for it when the start races, else its first.
+    int firstSourceOfStart(const Channel &channel) const;
+    // Whether an answer of the source is held ready (asked for ahead, its
+    // first bytes media): such a source needs no probe, and a start whose
+    // first source it is plays it at once. Nothing: none ever is.
+    using HeldAhead = std::function<bool(const ChannelSource &source)>;
+    void setHeldAhead(HeldAhead heldAhead) { m_heldAhead = std::move(heldAhead); }
 
     bool isRacing() const { return m_race.isRunning(); }
     const SourceRace &race() const { return m_race; }
@@ -65,6 +74,7 @@ private:
     void showRow();
 
     SourceRace m_race;
+    HeldAhead m_heldAhead;
     LastGoodSources &m_lastGood;
     ChannelSwitcher &m_switcher;
     PlaybackSession &m_session;

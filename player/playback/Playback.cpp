@@ -34,7 +34,15 @@ void Playback::raceSources(SourceProber &prober, const QString &lastGoodFile, Ra
     m_race.reset();
     m_lastGood = std::make_unique<LastGoodSources>(lastGoodFile);
     m_race = std::make_unique<ChannelRace>(prober, *m_lastGood, m_switcher, m_session, m_settings, m_rule, limits);
+    m_race->setHeldAhead(m_heldAhead);
     m_switcher.setRacer(m_race.get());
+}
+
+void Playback::setHeldAhead(ChannelRace::HeldAhead heldAhead)
+{
+    m_heldAhead = std::move(heldAhead);
+    if (m_race)
+        m_race->setHeldAhead(m_heldAhead);
 }
 
 Playback::~Playback()

@@ -65,6 +65,8 @@ public:
     void raceSources(SourceProber &prober, const QString &lastGoodFile, RaceLimits limits = channelStartLimits());
     // The race, once raceSources was called.
     ChannelRace *race() { return m_race.get(); }
+    // Answers held ready ahead, for every race (see ChannelRace).
+    void setHeldAhead(ChannelRace::HeldAhead heldAhead);
 
 private:
     std::unique_ptr<QTimer> m_ownTimer1, m_ownTimer5;
@@ -78,6 +80,7 @@ private:
     PlaybackRecovery m_recovery; // after the events: their error text comes first
     std::unique_ptr<LastGoodSources> m_lastGood;
     std::unique_ptr<ChannelRace> m_race;
+    ChannelRace::HeldAhead m_heldAhead;
 };
 
 } // namespace kestova

@@ -94,8 +94,14 @@ void SourceRace::onEnded(quint64 race, int source, ProbeOutcome outcome)
 {
     if (race != m_race || !isRunning())
         return;
-    // The probe has ended; a prober lets it go inside its own report.
-    m_probes.erase(source);
+    // The probe has ended; a prober lets it go inside its own report. The
+    // winner's goes once the winner is announced: it may hold the answer
+    // the player then reads.
+    std::unique_ptr<PendingProbe> ended;
+    if (const auto it = m_probes.find(source); it != m_probes.end()) {
+        ended = std::move(it->second);
+        m_probes.erase(it);
+    }
     const std::vector<int> found = m_schedule->ended(source, outcome);
     m_findings = m_schedule->findings();
 

@@ -8,6 +8,7 @@
 #include "MediaSuite.h"
 #include "TestAudio.h"
 
+#include "engine/HeldConnections.h"
 #include "engine/MpvDemuxerCache.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvPlayback.h"
@@ -128,5 +129,36 @@ TEST_F(DemuxerCache, LiveSourcesKeepNothingBehindAndFilesKeepTheirLimits)
         if (!c.live && c.source.startsWith(QLatin1String("http")))
             EXPECT_GT(behind, 128 * 1024) << "a network file keeps what it read behind the position";
     }
+    playback.stop();
+}
+
+// A live source read from a held answer gets the live limits, and libmpv's
+// cache reads ahead whatever the answer holds, as for a network stream
+// (libmpv does not count the engine's own stream protocol as one: without
+// the cache it would read a second ahead and leave the rest waiting).
+TEST_F(DemuxerCache, AHeldLiveSourceReadsAheadAsANetworkStream)
+{
+    HeldConnections held;
+    MpvEngineConfig config = testConfig();
+    config.held = &held;
+    MpvPlayback playback(std::make_shared<MpvHandleManager>(config));
+    MpvEngine &engine = playback.engine();
+    const QString source = media->url(QStringLiteral("cbr.ts"));
+    auto handle = held.hold(source, {});
+    ASSERT_TRUE(handle);
+    // Three seconds of the stream wait in the held answer.
+    ASSERT_TRUE(waitFor([&] { return handle->isAvailable(); }, 5000));
+    QTest::qWait(3000);
+    ASSERT_TRUE(handle->isAvailable());
+    ASSERT_TRUE(playback.open(source));
+    EXPECT_TRUE(handle->wasTaken());
+    ASSERT_TRUE(waitFor([&] { return playback.activity() == MpvPlayback::Activity::Playing; }));
+
+    const CacheLimits limits = limitsInEffect(engine);
+    EXPECT_EQ(limits.back, 0);
+    EXPECT_FALSE(limits.donates);
+    EXPECT_EQ(limits.forward, kLiveForwardBytes);
+    const double ahead = askFor(engine, "demuxer-cache-duration").value_or(0).toDouble();
+    EXPECT_GT(ahead, 2.0) << "seconds read ahead of the playing position";
     playback.stop();
 }

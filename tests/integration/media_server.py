@@ -29,6 +29,11 @@ and a few special paths, on 127.0.0.1 at a port chosen by the system:
                     makes that fault stream's first sending fail now: 200 when
                     it is being sent, 404 when not
 
+  /connections/<path>
+                    "<asked> <open>": how many connections asked for /<path>
+                    (the query not counted) and how many of them are still
+                    open (their answers still being sent)
+
 Prints "PORT <n>" on its first line once it listens. Every stream and wait is
 bounded, and the server ends when its standard input closes.
 """
@@ -52,6 +57,18 @@ SILENT_SECONDS = 30
 # differently from the first.
 faults = {}
 faults_lock = threading.Lock()
+
+# Per path: [connections that asked for it, those still being answered].
+connections = {}
+connections_lock = threading.Lock()
+
+
+def count_connection(path, change):
+    with connections_lock:
+        counts = connections.setdefault(path, [0, 0])
+        if change > 0:
+            counts[0] += 1
+        counts[1] += change
 
 
 def first_request(name):
@@ -163,6 +180,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return self.stream(LIVE_SECONDS)
 
     def do_GET(self):
+        if self.path.startswith("/connections/"):
+            path = self.path[len("/connections"):]
+            with connections_lock:
+                asked, still_open = connections.get(path, [0, 0])
+            body = f"{asked} {still_open}".encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        path = self.path.partition("?")[0]
+        count_connection(path, 1)
+        try:
+            return self.answer()
+        finally:
+            count_connection(path, -1)
+
+    def answer(self):
         if self.path == "/live.ts":
             return self.stream(LIVE_SECONDS)
         if self.path == "/broken.ts":

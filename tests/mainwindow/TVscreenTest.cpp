@@ -452,14 +452,15 @@ TEST(TVscreenCommands, TheVideoMenusChoicesAreToggleCommands)
     };
     const auto checks = [&] {
         return std::vector<bool>{menu.failOverAction()->isChecked(), menu.reconnectAction()->isChecked(),
-                                 menu.statisticsAction()->isChecked()};
+                                 menu.statisticsAction()->isChecked(), menu.preConnectAction()->isChecked()};
     };
 
     EXPECT_FALSE(commands.isOn(Toggle::FailOver));
     EXPECT_FALSE(commands.isOn(Toggle::Reconnect));
     EXPECT_TRUE(commands.isOn(Toggle::Statistics));
+    EXPECT_FALSE(commands.isOn(Toggle::PreConnect));
     ASSERT_TRUE(openMenu());
-    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false}));
 
     // An entry runs its command: playback and the settings store take it.
     menu.failOverAction()->trigger();
@@ -472,11 +473,12 @@ TEST(TVscreenCommands, TheVideoMenusChoicesAreToggleCommands)
     // menu shows them when it opens next.
     EXPECT_TRUE(commands.run(Toggle::Statistics));
     EXPECT_TRUE(commands.set(Toggle::Reconnect, true));
-    const PlaybackSettings expected{true, true, false};
+    EXPECT_TRUE(commands.run(Toggle::PreConnect));
+    const PlaybackSettings expected{true, true, false, true};
     EXPECT_EQ(playback->playback().settings(), expected);
     EXPECT_EQ(readPlaybackSettings(f.settings), expected);
     ASSERT_TRUE(openMenu());
-    EXPECT_EQ(checks(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(checks(), (std::vector<bool>{true, true, false, true}));
     menu.menu().close();
 
     // A choice nobody keeps is off and cannot be turned on.

@@ -18,8 +18,10 @@ TEST(PlaybackSettings, ReadsStoredValuesAndKeepsDefaultsForTheRest)
         PlaybackSettings expected;
     };
     const Case cases[] = {
-        {{}, {false, false, true}},
+        {{}, {false, false, true, false}},
         {{{FailOverKey, "1"}, {ReconnectKey, "true"}, {StatisticsKey, "0"}}, {true, true, false}},
+        {{{PreConnectKey, "1"}}, {false, false, true, true}},
+        {{{PreConnectKey, "maybe"}}, {false, false, true, false}},
         {{{FailOverKey, " TRUE "}, {StatisticsKey, "false"}}, {true, false, false}},
         // Anything else, edited by hand, keeps the default.
         {{{FailOverKey, "yes please"}, {ReconnectKey, ""}, {StatisticsKey, "2"}}, {false, false, true}},
@@ -37,7 +39,7 @@ TEST(PlaybackSettings, SurviveAStoreOpenedAnew)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ini = dir.filePath("Kestova.ini");
-    const PlaybackSettings chosen{true, true, false};
+    const PlaybackSettings chosen{true, true, false, true};
     {
         QtSettingsStore store(ini);
         ASSERT_TRUE(writePlaybackSettings(store, chosen));

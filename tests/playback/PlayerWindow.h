@@ -6,6 +6,7 @@
 
 #include "ScaledRetryTimer.h"
 #include "app/ChannelSourceProber.h"
+#include "engine/HeldConnections.h"
 #include "engine/SourceProbe.h"
 #include "playback/LastGoodSources.h"
 #include "TestAudio.h"
@@ -116,8 +117,9 @@ struct PlayerWindow
     // program's (1: the program's own timer).
     explicit PlayerWindow(const QString &records, std::map<QString, QVariant> stored = {},
                           const MpvEngineConfig &engine = config(), double recoveryScale = 1)
-        : wmp(engine), real(engine), session(wmp, real), settings(withValues(std::move(stored))),
-          recoveryTimer(recoveryScale), probes(probeConfig(engine)), window(settings, wmp, real, session, rule)
+        : wmp(withHeld(engine, held)), real(withHeld(engine, held)), session(wmp, real),
+          settings(withValues(std::move(stored))), recoveryTimer(recoveryScale), probes(probeConfig(engine, held)),
+          window(settings, wmp, real, session, rule)
     {
         window.load();
         catalogue.setCatalogue(ChannelCatalogue(parseChannels(records)));
@@ -148,13 +150,22 @@ struct PlayerWindow
         catalogue.setCatalogue(ChannelCatalogue(catalogue.catalogue().channels(), {{}, site, {}, {}, {}}));
     }
 
-    static SourceProbeConfig probeConfig(const MpvEngineConfig &engine)
+    // As the program does: both players read an answer held for the
+    // source they load (the race's winner's).
+    static MpvEngineConfig withHeld(MpvEngineConfig engine, HeldConnections &held)
+    {
+        engine.held = &held;
+        return engine;
+    }
+
+    static SourceProbeConfig probeConfig(const MpvEngineConfig &engine, HeldConnections &held)
     {
         // The players' set-up with the program's own network bound, so a
         // silent server never ends its probe while a race is decided.
         SourceProbeConfig c;
         c.engine = engine;
         c.engine.networkTimeoutSeconds = MpvEngineConfig{}.networkTimeoutSeconds;
+        c.held = &held;
         return c;
     }
 
@@ -227,6 +238,7 @@ struct PlayerWindow
         shown(&window).save(QDir(dir).filePath(name));
     }
 
+    HeldConnections held; // made before the players, gone after them
     MpvWmpControl wmp;
     MpvRealControl real;
     PlaybackSession session;

@@ -321,8 +321,11 @@ TEST_F(RecoveryEndToEnd, TheMenusChoicesSurviveARestart)
         EXPECT_EQ(menu.failOverAction()->text(), "自动切换备用源");
         EXPECT_EQ(menu.reconnectAction()->text(), "断线自动重连");
         EXPECT_EQ(menu.statisticsAction()->text(), "发送收视统计");
+        EXPECT_FALSE(menu.preConnectAction()->isChecked());
+        EXPECT_EQ(menu.preConnectAction()->text(), "预连接");
         choose(first, &PlaybackMenu::failOverAction);
         choose(first, &PlaybackMenu::statisticsAction);
+        choose(first, &PlaybackMenu::preConnectAction);
         // The menu shown for the record, with its choices.
         if (onScreen()) {
             QWidget *area = first.window.controls().TVPlayerVideo;
@@ -345,6 +348,7 @@ TEST_F(RecoveryEndToEnd, TheMenusChoicesSurviveARestart)
     EXPECT_TRUE(second.playback->menu().failOverAction()->isChecked());
     EXPECT_FALSE(second.playback->menu().reconnectAction()->isChecked());
     EXPECT_FALSE(second.playback->menu().statisticsAction()->isChecked());
-    const PlaybackSettings expected{true, false, false};
+    EXPECT_TRUE(second.playback->menu().preConnectAction()->isChecked());
+    const PlaybackSettings expected{true, false, false, true};
     EXPECT_EQ(second.playback->playback().settings(), expected);
 }

@@ -5,6 +5,7 @@
 // version query.
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 extern "C" {
 
@@ -27,5 +28,6 @@ uint64_t mpv_render_context_update(mpv_render_context *) { return 0; }
 int mpv_render_context_get_info(mpv_render_context *, mpv_render_param) { return MPV_ERROR_UNSUPPORTED; }
 int mpv_render_context_render(mpv_render_context *, mpv_render_param *) { return MPV_ERROR_UNSUPPORTED; }
 void mpv_render_context_free(mpv_render_context *) {}
+int mpv_stream_cb_add_ro(mpv_handle *, const char *, void *, mpv_stream_cb_open_ro_fn) { return MPV_ERROR_UNSUPPORTED; }
 
 } // extern "C"
