@@ -11,11 +11,14 @@
 #       corpus (the tests labelled "fuzz")
 #
 # The tests run side by side, each with its own home, X server and ports
-# (tests/CMakeLists.txt): KESTOVA_TEST_JOBS of them at once, by default four
+# (tests/CMakeLists.txt): KESTOVA_TEST_JOBS of them at once, by default three
 # per processor for the normal build (most of a test's time is waiting for
-# media played in real time; the whole suite keeps less than one processor
-# busy on average) and three per processor for the sanitizer build (whose
-# tests need several times the processor time; its fuzz runs count as two).
+# media played in real time) and two per processor for the sanitizer build
+# (whose tests need several times the processor time; its fuzz runs count as
+# two). With the held-connection and pre-connect tests the suite's busiest
+# minutes starved tests of a short clip and of a window manager's reply on
+# two processors at four and three per processor (a picture not drawn
+# within its bound, a full-screen change seen late).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,9 +30,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Libraries stay mapped until the leak check at exit (tests/sanitize).
   export LD_PRELOAD="$PWD/$SANITIZE_BUILD/bin/libkestova_keep_loaded.so"
   cd "$SANITIZE_BUILD"
-  exec ctest --output-on-failure --timeout 1200 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 3))}" "$@"
+  exec ctest --output-on-failure --timeout 1200 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 2))}" "$@"
 fi
 
 scripts/build.sh
 cd build
-exec ctest --output-on-failure --timeout 600 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 4))}" "$@"
+exec ctest --output-on-failure --timeout 600 -j "${KESTOVA_TEST_JOBS:-$(($(nproc) * 3))}" "$@"
