@@ -131,11 +131,6 @@ void MpvVideoRenderer::draw(bool newFrame, bool freshFrame)
     if (!makeCurrent())
         return;
     const bool visible = m_exposed && !m_pixels.isEmpty();
-    // A frame of the video is a picture, whether or not the word that the
-    // video output has one has come yet: the surface is not drawn black
-    // first when it is uncovered.
-    if (newFrame && freshFrame)
-        m_pictureShown = true;
     const bool picture = m_render.exists() && m_pictureShown;
     if (newFrame) {
         m_frameArrived = m_frameArrived || freshFrame;

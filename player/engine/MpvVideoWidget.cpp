@@ -234,15 +234,7 @@ void MpvVideoWidget::resizeEvent(QResizeEvent *event)
 void MpvVideoWidget::applyCover()
 {
     const QRegion shown = QRegion(rect()) - m_covered;
-    const bool wasVisible = m_container->isVisible();
     m_container->setVisible(!shown.isEmpty() && !m_windowHidden);
-    // The surface's native window is mapped by now on the connection the
-    // renderer draws over, so the picture is drawn at once rather than
-    // after the X server's expose comes back; the expose draws it again.
-    if (!wasVisible && m_container->isVisible() && m_surface->handle() && isVisible()) {
-        const QSize pixels = m_surface->size() * m_surface->devicePixelRatio();
-        post([renderer = m_renderer.get(), pixels] { renderer->setTarget(pixels, true); });
-    }
     // No mask at all where nothing is covered.
     m_surface->setMask(m_covered.intersects(rect()) ? shown : QRegion());
 }

@@ -82,18 +82,9 @@ bool VideoCovers::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_parent)
             watchSiblings();
         break;
+    case QEvent::ChildRemoved:
     case QEvent::Show:
     case QEvent::Hide:
-        // A cover that goes or comes is told at once: the picture under a
-        // cover that lifts is waited for, and one that comes must not let
-        // the picture show over it for an event's time.
-        if (watched != m_video && watched != m_parent) {
-            refresh();
-            break;
-        }
-        refreshSoon();
-        break;
-    case QEvent::ChildRemoved:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ZOrderChange:
