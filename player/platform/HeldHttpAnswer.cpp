@@ -1,5 +1,7 @@
 #include "platform/HeldHttpAnswer.h"
 
+#include "platform/ReplyAbort.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
@@ -78,15 +80,7 @@ void HeldHttpAnswer::drop(const QString &why)
     m_stall.stop();
     m_buffer->finish(HeldAnswerBuffer::End::Broken);
     m_reply->disconnect(this);
-    // Never inside the reply's own signals: the network layer is still at
-    // work on it then.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_reply->isRunning())
-                m_reply->abort();
-        },
-        Qt::QueuedConnection);
+    abortReplySoon(this, m_reply);
     m_replyDone = true;
     checkOver();
 }

@@ -1,5 +1,7 @@
 #include "platform/UrlFetcher.h"
 
+#include "platform/ReplyAbort.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -124,13 +126,7 @@ private:
             // Enough seen: the rest is not fetched.
             m_body.truncate(m_firstBytesOnly);
             m_haveFirstBytes = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_reply->isRunning())
-                        m_reply->abort();
-                },
-                Qt::QueuedConnection);
+            abortReplySoon(this, m_reply);
             return;
         }
         if (m_body.size() > m_maxBytes) {
