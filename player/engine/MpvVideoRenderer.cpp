@@ -17,6 +17,11 @@ void *procAddress(void *, const char *name)
     return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
 }
 
+// How long a medium's first frame drawn ahead under its cover may still be
+// shown as it is when the cover goes; after that the frame of the moment is
+// drawn.
+constexpr qint64 kDrawnAheadShownMs = 200;
+
 } // namespace
 
 MpvVideoRenderer::MpvVideoRenderer(QWindow *surface) : m_surface(surface) {}
@@ -35,6 +40,7 @@ void MpvVideoRenderer::surfaceDestroying()
     releaseContexts();
     m_surfaceExists = false;
     m_exposed = false;
+    m_drawnAhead = {};
 }
 
 void MpvVideoRenderer::setPlayer(const MpvFunctions *mpv, mpv_handle *player)
@@ -57,6 +63,7 @@ void MpvVideoRenderer::setPictureShown(bool shown)
         return;
     m_pictureShown = shown;
     if (!shown) {
+        m_drawnAhead = {};
         m_frameArrived = false;
         m_pictureDrawn = false;
     }
@@ -112,6 +119,7 @@ void MpvVideoRenderer::newMedium(quint64 medium)
     // The frame on the surface is the last medium's until this one's first
     // new frame is drawn; drawing it again counts for nothing.
     m_medium = medium;
+    m_drawnAhead = {};
     m_frameArrived = false;
     m_pictureDrawn = false;
     m_firstFrameReported = false;
@@ -130,21 +138,39 @@ void MpvVideoRenderer::draw(bool newFrame, bool freshFrame)
 {
     if (!makeCurrent())
         return;
-    const bool visible = m_exposed && !m_pixels.isEmpty();
-    const bool picture = m_render.exists() && m_pictureShown;
-    if (newFrame) {
+    if (newFrame)
         m_frameArrived = m_frameArrived || freshFrame;
-        // Nobody sees it: the frame is only taken, so the player's clock
-        // goes on as if it had been drawn. Its medium has a picture all
-        // the same (whatever covers it may go now).
-        if (!picture || !visible) {
+    const bool visible = m_exposed && !m_pixels.isEmpty();
+    // A frame of the medium is a picture to show even before the engine's
+    // word that its video output is up has come through the event loop:
+    // the surface uncovered at that frame shows it, not black.
+    const bool picture = m_render.exists() && (m_pictureShown || m_frameArrived);
+    if (newFrame && (!picture || !visible)) {
+        if (picture && freshFrame && !m_firstFrameReported && !m_pixels.isEmpty()) {
+            // A medium's first frame under its cover: drawn ahead into the
+            // surface's back buffer, so that once the cover goes and the
+            // surface shows, the picture needs a buffer swap alone. The
+            // cover may go as soon as it is told, while the drawing is
+            // finished here.
+            m_render.render(int(m_gl->defaultFramebufferObject()), m_pixels.width(), m_pixels.height());
+            m_drawnAhead = m_pixels;
+            m_drawnAheadAt.start();
+            reportFirstFrame();
+            m_gl->functions()->glFinish();
+        } else {
+            // Nobody sees it: the frame is only taken, so the player's
+            // clock goes on as if it had been drawn. Its medium has a
+            // picture all the same (whatever covers it may go now).
             m_render.skipFrame();
             reportFirstFrame();
         }
     }
     if (!visible)
         return;
-    if (picture) {
+    if (picture && !newFrame && m_drawnAhead == m_pixels && m_drawnAheadAt.elapsed() < kDrawnAheadShownMs) {
+        // The first frame drawn ahead shows at once, though the player may
+        // have taken a frame or two since: the next comes right after.
+    } else if (picture) {
         m_render.render(int(m_gl->defaultFramebufferObject()), m_pixels.width(), m_pixels.height());
     } else {
         QOpenGLFunctions *gl = m_gl->functions();
@@ -152,6 +178,7 @@ void MpvVideoRenderer::draw(bool newFrame, bool freshFrame)
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
     m_gl->swapBuffers(m_surface);
+    m_drawnAhead = {};
     if (picture && m_frameArrived && !m_pictureDrawn) {
         m_pictureDrawn = true;
         Q_EMIT pictureDrawn();

@@ -2,6 +2,7 @@
 
 #include "engine/MpvRenderContext.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 
@@ -79,6 +80,10 @@ private:
     // Since the picture was last hidden: a frame came, and one was seen.
     bool m_frameArrived = false;
     bool m_pictureDrawn = false;
+    // The size the back buffer holds the medium's first frame at, drawn
+    // ahead under its cover (none: nothing drawn ahead).
+    QSize m_drawnAhead;
+    QElapsedTimer m_drawnAheadAt;
     quint64 m_medium = 0;
     bool m_firstFrameReported = false; // of m_medium
 };

@@ -7,6 +7,7 @@
 #include "MediaSuite.h"
 #include "RealPointer.h"
 
+#include "engine/MpvEngine.h"
 #include "engine/MpvHandleManager.h"
 #include "engine/MpvRealControl.h"
 #include "engine/MpvVideoWidget.h"
@@ -144,6 +145,24 @@ TEST_F(VideoWidget, ShowsTheFramesOfAPlayingClip)
 
     ASSERT_TRUE(playsClip(player));
     EXPECT_TRUE(showsPicture(video));
+}
+
+TEST_F(VideoWidget, AFrameShowsBeforeTheWordThatTheVideoIsUp)
+{
+    // The player's word that its video output is up (setPictureShown)
+    // comes through the event loop after the first frame: that frame shows
+    // as it comes, not black until the word. Here the word never comes.
+    auto handle = std::make_shared<MpvHandleManager>(videoConfig());
+    MpvEngine engine(handle);
+    auto video = std::make_unique<MpvVideoWidget>(handle);
+    place(video.get());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(engine.ensureStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handle->hasRenderContext(); }, 5000));
+    ASSERT_TRUE(engine.command({QStringLiteral("loadfile"), media->url("clip.mp4")}));
+    EXPECT_TRUE(showsPicture(video.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColouredShare(video.get()) > 0.3; }, 5000));
 }
 
 TEST_F(VideoWidget, SourceSetBeforeTheWidgetIsShownStillGetsItsVideo)
