@@ -90,6 +90,8 @@ public:
         m_sent = -1;
         if (watching)
             m_watch->stop();
+        // Nothing plays on while the other contenders are timed.
+        command(QByteArrayLiteral("stop"));
         if (!seen)
             return std::nullopt;
         return Frame{m_frame, watching ? *m_watch->changedAt() - sentAt : -1};

@@ -67,11 +67,24 @@ struct BenchProgram
 
     void click(QWidget *control)
     {
+        pointAt(control);
+        press(control);
+    }
+    // The pointer comes onto the control, as a user's does before the
+    // click...
+    void pointAt(QWidget *control)
+    {
         QWindow *handle = window.windowHandle();
         const QPoint p = control->mapTo(&window, control->rect().center());
         QTest::mouseMove(handle, QPoint(1, 1));
         QCursor::setPos(window.mapToGlobal(p));
         QTest::mouseMove(handle, p);
+    }
+    // ... and the click itself, where it rests.
+    void press(QWidget *control)
+    {
+        QWindow *handle = window.windowHandle();
+        const QPoint p = control->mapTo(&window, control->rect().center());
         QTest::mousePress(handle, Qt::LeftButton, {}, p);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, p);
     }

@@ -69,22 +69,34 @@ using bench::FirstFrame;
 // The target of every click-to-picture ratio against mpv with the same options.
 constexpr double kClickTarget = 1.0;
 
-// Back to idle (the stop image, then the player's own stop, so no picture
-// is left shown), then a click on the channel, timed to its first frame.
-std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int channel, bool stopFirst)
+// Back to idle: the stop image, then the player's own stop, so no picture
+// is left shown.
+void stopPlaying(bench::BenchProgram &program)
 {
     WmpControl &wmp = program.wmp;
+    program.click(program.window.controls().tv_stop);
+    wmp.stop();
+    (void)QTest::qWaitFor([&] { return wmp.playState() != WmpControl::Playing && !wmp.hasVideo(); }, 5000);
+}
+
+// From idle (stopFirst: back to it first), a click on the channel, timed
+// from the press to its first frame, and the player stopped again, so that
+// nothing of it plays on while the other contenders are timed (the running
+// mpv anchors stop after their picture too).
+std::optional<FirstFrame> clickToFirstFrame(bench::BenchProgram &program, int channel, bool stopFirst)
+{
     if (stopFirst) {
-        program.click(program.window.controls().tv_stop);
-        wmp.stop();
-        (void)QTest::qWaitFor([&] { return wmp.playState() != WmpControl::Playing && !wmp.hasVideo(); },
-                              5000);
+        stopPlaying(program);
         QTest::qWait(200);
     }
+    QWidget *button = program.window.ChangeChannel(channel);
+    program.pointAt(button);
     bench::PictureWatch watch(program);
     watch.start();
-    program.click(program.window.ChangeChannel(channel));
-    return watch.wait(20000);
+    program.press(button);
+    const std::optional<FirstFrame> f = watch.wait(20000);
+    stopPlaying(program);
+    return f;
 }
 
 // The longest gap between ticks of a 1 ms timer, and how many exceeded

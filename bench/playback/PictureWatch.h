@@ -8,6 +8,7 @@
 #pragma once
 
 #include "BenchProgram.h"
+#include "EngineFirstFrameLog.h"
 #include "MpvCommandLine.h"
 #include "ScreenWatch.h"
 
@@ -40,7 +41,7 @@ inline QRect middleOnScreen(const QWidget &widget)
 }
 
 // Watches the first player from its construction to its end (the engine's
-// log at the verbose level meanwhile, for the first-frame line).
+// first-frame line heard meanwhile).
 class PictureWatch
 {
 public:
@@ -48,7 +49,7 @@ public:
         : m_wmp(program.wmp), m_engine(program.wmp.playback().engine()),
           m_video(qobject_cast<MpvVideoWidget *>(program.window.controls().TVPlayerVideo))
     {
-        m_engine.setLogLevel("v");
+        hearFirstFrameLine(m_engine);
         m_connections << QObject::connect(&m_engine, &MpvEngine::logMessage,
                                           [this](const QString &, const QString &, const QString &text) {
                                               if (m_f.shown < 0 && text.contains(QLatin1String(FirstFrameLine)))
@@ -68,7 +69,7 @@ public:
     {
         for (const auto &c : m_connections)
             QObject::disconnect(c);
-        m_engine.setLogLevel("info"); // back to the engine's own level
+        stopHearingFirstFrameLine(m_engine);
     }
     PictureWatch(const PictureWatch &) = delete;
     PictureWatch &operator=(const PictureWatch &) = delete;
