@@ -22,6 +22,7 @@
 // is skipped and only TVPlayer's figures are printed.
 
 #include "MediaFixture.h"
+#include "EngineFirstFrameLog.h"
 #include "MpvCommandLine.h"
 
 #include "engine/MpvWmpControl.h"
@@ -72,7 +73,7 @@ std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QStri
     PlayerFigures figures;
     QElapsedTimer clock = since ? *since : QElapsedTimer();
     MpvEngine &engine = player.playback().engine();
-    engine.setLogLevel("v");
+    bench::hearFirstFrameLine(engine);
     const QMetaObject::Connection marker = QObject::connect(
         &engine, &MpvEngine::logMessage, [&](const QString &, const QString &, const QString &text) {
             if (figures.firstFrame < 0 && text.contains(QLatin1String(bench::FirstFrameLine)))
@@ -89,6 +90,7 @@ std::optional<PlayerFigures> playerFirstFrame(MpvWmpControl &player, const QStri
         [&] { return figures.playing >= 0 && figures.firstFrame >= 0; }, kTimeoutMs);
     QObject::disconnect(state);
     QObject::disconnect(marker);
+    bench::stopHearingFirstFrameLine(engine);
     player.stop();
     const bool stopped = QTest::qWaitFor([&] { return player.playState() != 3; }, kTimeoutMs);
     if (!playing || !stopped)
