@@ -13,6 +13,8 @@
 #include "catalogue/ChannelListFormat.h"
 #include "platform/TextCodec.h"
 
+#include "support/RandomBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -21,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -30,6 +31,7 @@
 #include <memory>
 
 using namespace kestova;
+using kestova::test::randomBytes;
 using namespace std::chrono_literals;
 using kestova::test::ProgramWindowProbe;
 
@@ -112,15 +114,6 @@ QString records(int first, int count)
     return list.join(QStringLiteral("##"));
 }
 
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
-    return bytes;
-}
-
 // Channel lines of GBK text until the file has `size` bytes.
 QByteArray largePlainList(qsizetype size)
 {
@@ -140,9 +133,9 @@ QByteArray settings(const char *window)
 
 const Case kCases[] = {
     {"a 100 MB av.txt", [] { return Files{largePlainList(100 * 1024 * 1024), {}, {}}; }, true},
-    {"a binary tv.zqv", [] { return Files{smallPlainList(), randomBytes(64 * 1024, 1), {}}; }},
+    {"a binary tv.zqv", [] { return Files{smallPlainList(), randomBytes(1, 64 * 1024), {}}; }},
     {"a binary tv.zqv with a trailer marker",
-     [] { return Files{{}, randomBytes(4096, 2) + "###a#b#c#d#e#" + randomBytes(64, 3), {}}; }},
+     [] { return Files{{}, randomBytes(2, 4096) + "###a#b#c#d#e#" + randomBytes(3, 64), {}}; }},
     {"tv.zqv with ### and no trailer field", [] { return Files{smallPlainList(), "ABCDEFGH###", {}}; }},
     {"tv.zqv with ### and 1 trailer field", [] { return Files{smallPlainList(), "ABCDEFGH###v1#", {}}; }},
     {"tv.zqv with ### and 2 trailer fields", [] { return Files{smallPlainList(), "ABCDEFGH###e2#v1#", {}}; }},
@@ -182,7 +175,7 @@ const Case kCases[] = {
                       QByteArray("AB\0CDEFGHIJ\0KLMN###\0#\0#\0#\0#v\0#", 31), {}};
      }},
     {"a settings file of binary garbage",
-     [] { return Files{smallPlainList(), {}, randomBytes(8192, 4)}; }},
+     [] { return Files{smallPlainList(), {}, randomBytes(4, 8192)}; }},
     {"a settings file with huge numbers",
      [] {
          return Files{smallPlainList(), {},

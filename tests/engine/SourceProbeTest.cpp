@@ -5,13 +5,13 @@
 #include "engine/SourceProbe.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/RandomBytes.h"
 #include "support/TestClips.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace kestova;
+using kestova::test::randomBytes;
 using kestova::test::HttpAnswer;
 using kestova::test::LocalHttpServer;
 
@@ -67,15 +68,6 @@ Outcome probeOnce(SourceProbeService &service, const ProbeRequest &request)
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.verdict.has_value(); }, 20000))
         << "no verdict for " << request.address.toStdString();
     return outcome;
-}
-
-QByteArray randomBytes(quint32 seed, qsizetype n)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(n, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
-    return bytes;
 }
 
 class SourceProbeTest : public testing::Test

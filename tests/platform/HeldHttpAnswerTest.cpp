@@ -6,10 +6,10 @@
 #include "platform/UrlFetcher.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/RandomBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <atomic>
@@ -17,19 +17,11 @@
 #include <thread>
 
 using namespace kestova;
+using kestova::test::randomBytes;
 using kestova::test::HttpAnswer;
 using kestova::test::LocalHttpServer;
 
 namespace {
-
-QByteArray randomBytes(quint32 seed, qsizetype n)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(n, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
-    return bytes;
-}
 
 struct Read
 {

@@ -3,14 +3,15 @@
 #include "platform/HlsPlaylist.h"
 #include "platform/MediaSniffing.h"
 
+#include "support/RandomBytes.h"
 #include "support/TestClips.h"
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace kestova;
+using kestova::test::randomBytes;
 
 namespace {
 
@@ -51,15 +52,6 @@ QByteArray adtsFrame(int length)
     frame[5] = char(((length & 7) << 5) | 0x1F);
     frame[6] = char(0xFC);
     return frame;
-}
-
-QByteArray randomBytes(quint32 seed, qsizetype n)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(n, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
-    return bytes;
 }
 
 const char *kindName(BodyKind kind)

@@ -9,6 +9,7 @@
 
 #include "MediaFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/RandomBytes.h"
 #include "support/TestClips.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,19 +24,11 @@
 #include <memory>
 
 using namespace kestova;
+using kestova::test::randomBytes;
 using kestova::test::HttpAnswer;
 using kestova::test::LocalHttpServer;
 
 namespace {
-
-QByteArray randomBytes(quint32 seed, qsizetype n)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(n, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
-    return bytes;
-}
 
 // A source and the finding its probe must give when it ends (none: alive).
 struct Planned
