@@ -21,6 +21,7 @@
 // Figures are medians of several runs. Without an mpv program the comparison
 // is skipped and only TVPlayer's figures are printed.
 
+#include "BenchApplication.h"
 #include "MediaFixture.h"
 #include "EngineFirstFrameLog.h"
 #include "MpvCommandLine.h"
@@ -35,7 +36,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -205,10 +205,7 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kColdChild) == 0) {
         // Times since main() plus the time from the parent's start of this
         // process to main() (the dynamic loader's share).

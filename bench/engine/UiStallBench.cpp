@@ -6,6 +6,7 @@
 // libmpv's core). Run under xvfb-run with QT_QPA_PLATFORM=xcb for the video
 // path; offscreen it measures the engine without video.
 
+#include "BenchApplication.h"
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 
@@ -17,7 +18,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -70,10 +70,7 @@ double percentile(std::vector<double> values, double p)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
 
     test::MediaFixture media;
     if (!media.ok()) {

@@ -1,6 +1,7 @@
 // The cost of a resize of the main window: ArrangeControls on the model
 // alone, and ArrangeControls applied to the widgets plus a synchronous
 // repaint of the window with 1000 channel buttons in the expanded panel.
+#include "BenchApplication.h"
 #include "PreviewWindow.h"
 
 #include "mainwindow/PanelLayout.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 
 using namespace kestova;
 
@@ -58,10 +58,7 @@ BENCHMARK(BM_ResizeArrangeRepaint)->Arg(0)->Arg(40)->Arg(1000)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
     g_listFile = QStringLiteral(KESTOVA_LIST_RECORDS);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

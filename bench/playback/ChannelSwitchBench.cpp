@@ -30,6 +30,7 @@
 //
 //   playback_bench [--rounds R]      (7 rounds unless told)
 
+#include "BenchApplication.h"
 #include "BenchProgram.h"
 #include "LiveHls.h"
 #include "MediaFixture.h"
@@ -48,7 +49,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -288,10 +288,7 @@ void printScreenRow(const Runs &ours, const std::vector<double> &same, const std
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String(kFirstFrameChild))
         return runFirstFrameChild(args[2], args[3].toInt());

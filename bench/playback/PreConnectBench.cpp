@@ -20,6 +20,7 @@
 // --fail-over: the channel has a second source that is down and fail-over
 // is on, so each start races the two with the program's probes.
 
+#include "BenchApplication.h"
 #include "BenchProgram.h"
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
@@ -34,7 +35,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -94,10 +94,7 @@ struct Series
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
     int rounds = 9;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); ++i)

@@ -22,6 +22,7 @@
 //   alone:       a channel of the good source alone (the anchor)
 // Printed: medians, and the ratios to the anchor.
 
+#include "BenchApplication.h"
 #include "MediaFixture.h"
 #include "MpvCommandLine.h"
 
@@ -40,7 +41,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -133,10 +133,7 @@ std::optional<double> clickToFirstFrame(bench::BenchProgram &program, int k)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
+    bench::BenchApplication app(argc, argv);
 
     test::MediaFixture fixture;
     if (!fixture.ok()) {
