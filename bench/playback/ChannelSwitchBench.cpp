@@ -15,11 +15,12 @@
 //     is the mpv command line on the same source with the same video output
 //     (--vo=gpu in a window under an X server, --vo=null offscreen) and the
 //     same sound output (null), with the engine's options and with its
-//     defaults, a new process each run, stopped at its own "first video
-//     frame after restart shown": since its start against cold (a new
-//     process on both sides); against warm, a running mpv with its window
-//     up, told over its IPC socket to stop and then to load the source,
-//     from that command to the same line as it arrives;
+//     defaults, stopped at its own "first video frame after restart
+//     shown", timed from its loadfile command: against cold, a new mpv
+//     process each run, its window up, and its first load (a new process
+//     on both sides, each timed from the load); against warm, a running
+//     mpv with its window up, told over its IPC socket to stop and then to
+//     load the source, from that command to the same line as it arrives;
 //  2. 200 channel switches, 50 ms apart: how long they take, the longest
 //     time the UI thread could not run its event loop (a 1 ms timer, the
 //     waits run the event loop without sleeping), and resident memory
@@ -227,6 +228,18 @@ std::optional<FirstFrame> coldFirstFrame(const QString &records, int channel)
     return std::nullopt;
 }
 
+// The cold anchor: a new mpv process, its window up and settled, told to
+// load the source, from that command to its first frame line (logged once
+// its frame is drawn). The same steps as a cold Kestova's from the press,
+// whose window is up and whose libmpv is loaded before it.
+std::optional<double> newMpvFirstLoad(const QString &mpv, const QString &url, const QStringList &options,
+                                      const QString &vo)
+{
+    bench::MpvRunning fresh(mpv, options, vo);
+    const auto t = fresh.firstFrame(url);
+    return t ? std::optional<double>(t->line) : std::nullopt;
+}
+
 struct Runs
 {
     std::vector<double> drawn, shown, playing, seen, onScreen;
@@ -368,10 +381,10 @@ int main(int argc, char **argv)
             warm.add(clickToFirstFrame(program, channel, true));
             if (mpv.isEmpty())
                 continue;
-            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, bench::engineOptions(true), vo))
-                cliSameTotal.push_back(f->total);
-            if (const auto f = bench::cliFirstFrame(mpv, url, 30000, {}, vo))
-                cliDefaultsTotal.push_back(f->total);
+            if (const auto t = newMpvFirstLoad(mpv, url, bench::engineOptions(true), vo))
+                cliSameTotal.push_back(*t);
+            if (const auto t = newMpvFirstLoad(mpv, url, {}, vo))
+                cliDefaultsTotal.push_back(*t);
             if (const auto t = runningSame->firstFrame(url)) {
                 cliSameLoad.push_back(t->line);
                 if (t->onScreen >= 0)
@@ -384,8 +397,8 @@ int main(int argc, char **argv)
             }
         }
         std::printf("  %s\n", name);
-        printClickRow("cold, a new process on both sides", "mpv since its start", cold, cliSameTotal,
-                      cliDefaultsTotal);
+        printClickRow("cold, a new process on both sides", "a new mpv with its window up, from its first loadfile",
+                      cold, cliSameTotal, cliDefaultsTotal);
         printClickRow("warm, players that have played", "a running mpv that has played, from its loadfile", warm,
                       cliSameLoad, cliDefaultsLoad);
         if (x11)
